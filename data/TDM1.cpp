@@ -1,0 +1,258 @@
+#include "data/TDM1.h"
+
+#include "data/DatabaseError.h"
+#include "platform/Exception.h"
+#include "platform/Services.h"
+#include "platform/TextUtils.h"
+
+#include <QCoreApplication>
+
+TDM1* DM1 = nullptr;
+
+namespace {
+
+const QString SongsSQL = QStringLiteral("select * from Songs order by Name ");
+const QString RefSQL = QStringLiteral("select * from QMRef order by RefCode ");
+const QString FindSongsSQL = QStringLiteral("select ID, Name from Songs where Name like :Anm order by Name ");
+
+const QString KeyBackground = QStringLiteral("BACKGROUND");
+const QString KeyProgramData = QStringLiteral("PROGRAMDATA");
+const QString KeyCCLIAccess = QStringLiteral("CCLIACCESS");
+const QString KeyAppearance = QStringLiteral("APPEARANCE");
+const QString KeyShowCR = QStringLiteral("SHOWCR");
+const QString KeyCRSize = QStringLiteral("CRSIZE");
+
+void letPendingMessagesRun() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+// Finds the settings row of a key, ignoring letter case.
+bool locateSetting(TQuery* query, const QString& key) {
+    return query->Active() && query->Locate(QStringLiteral("RefCode"), key, true);
+}
+
+} // namespace
+
+TDM1::TDM1(std::function<QString()> connectionString, QObject* parent)
+    : QObject(parent), FConnectionString(std::move(connectionString)),
+      FSongConnection(std::make_unique<TConnection>(QStringLiteral("QMConnection"))),
+      FBibleConnection(std::make_unique<TConnection>(QStringLiteral("BibleConnection"))) {
+    setObjectName(QStringLiteral("DM1"));
+    QMConnection = FSongConnection.get();
+    BibleConnection = FBibleConnection.get();
+    BibleConnection->SetConnectionString(QStringLiteral("DriverID=SQLite"));
+
+    IncrementKey = new TQuery(QStringLiteral("IncrementKey"), QMConnection, this);
+    IncrementKey->SetUpdateOptions(TUpdateOptions::UpdateOnly());
+    ReferenceQuery = new TQuery(QStringLiteral("ReferenceQuery"), QMConnection, this);
+    ReferenceQuery->SetUpdateOptions(TUpdateOptions::ReadOnly());
+    ReferenceQuery->SetSQL(QStringLiteral("Select * from QMRef order by RefCode"));
+    RefQuery = new TQuery(QStringLiteral("RefQuery"), QMConnection, this);
+    RefQuery->SetUpdateOptions(TUpdateOptions::UpdateOnly());
+    RefQuery->SetSQL(RefSQL);
+    SongQuery = new TQuery(QStringLiteral("SongQuery"), QMConnection, this);
+    SongQuery->SetSQL(SongsSQL);
+    SongQuery->SetIndexFieldNames(QStringLiteral("Name;ID"));
+    SongQuery->SetOnNewRecord([this](TQuery& dataSet) { SongQueryNewRecord(dataSet); });
+    SongLocateQuery = new TQuery(QStringLiteral("SongLocateQuery"), QMConnection, this);
+    SongLocateQuery->SetUpdateOptions(TUpdateOptions::ReadOnly());
+    SongData = new TDataSource(QStringLiteral("SongData"), SongQuery, this);
+
+    BibleQuery = new TQuery(QStringLiteral("BibleQuery"), BibleConnection, this);
+    BibleQuery->SetSQL(QStringLiteral("SELECT * FROM Bible"));
+    BookQuery = new TQuery(QStringLiteral("BookQuery"), BibleConnection, this);
+    BookQuery->SetSQL(QStringLiteral("SELECT * FROM Book ORDER BY BookID"));
+    VerseQuery = new TQuery(QStringLiteral("VerseQuery"), BibleConnection, this);
+    VerseQuery->SetSQL(QStringLiteral("SELECT * FROM Verse ORDER BY Bible, Book, Chapter, Verse"));
+    for (TQuery* bibleQuery : {BibleQuery, BookQuery, VerseQuery})
+        bibleQuery->SetUpdateOptions(TUpdateOptions::ReadOnly());
+    DataSource1 = new TDataSource(QStringLiteral("DataSource1"), VerseQuery, this);
+}
+
+TDM1::~TDM1() {
+    if (DM1 == this)
+        DM1 = nullptr;
+}
+
+void TDM1::DataModuleCreate() { OpenTables(); }
+
+void TDM1::CloseSongDatabase() {
+    for (TQuery* query : {IncrementKey, ReferenceQuery, RefQuery, SongQuery, SongLocateQuery})
+        query->Close();
+    QMConnection->Close();
+}
+
+void TDM1::OpenTables() {
+    if (QMConnection->Connected())
+        CloseSongDatabase();
+    QMConnection->SetConnectionString(QString());
+    const QString connectionString = FConnectionString ? FConnectionString() : QString();
+    if (connectionString.isEmpty())
+        return;
+    QMConnection->SetConnectionString(connectionString);
+    QMConnection->Open();
+    try {
+        // Refuse a database the program cannot work with before reading anything from it.
+        QMConnection->RequireColumns(QStringLiteral("Songs"),
+                                     {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Label"),
+                                      QStringLiteral("Author"), QStringLiteral("Licence"), QStringLiteral("Copyright"),
+                                      QStringLiteral("Verses"), QStringLiteral("Background")});
+        QMConnection->RequireColumns(QStringLiteral("MainSys"), {QStringLiteral("Code"), QStringLiteral("NextKey")});
+        QMConnection->RequireColumns(QStringLiteral("QMRef"),
+                                     {QStringLiteral("RefCode"), QStringLiteral("ReferenceValue")});
+    } catch (...) {
+        CloseSongDatabase();
+        throw;
+    }
+    ReadSettings();
+    RefreshSongs();
+    RefreshReferences();
+}
+
+void TDM1::ReadSettings() {
+    FCopyright = true;
+    FSizecr = 12;
+    ReferenceQuery->Close();
+    ReferenceQuery->Open();
+    const auto readValue = [this](const QString& key, QString& value) {
+        if (!locateSetting(ReferenceQuery, key))
+            return false;
+        value = TrimBlanksAndControls(ReferenceQuery->FieldByName(QStringLiteral("ReferenceValue")).AsString());
+        return true;
+    };
+    QString value;
+    if (readValue(KeyBackground, value))
+        FDefaultBackground = value;
+    if (readValue(KeyProgramData, value))
+        FDataLocation = value;
+    if (readValue(KeyCCLIAccess, value))
+        FCCLIforEdge = value;
+    if (readValue(KeyAppearance, value) && !Styles().TrySetStyle(value))
+        Messages().ShowError(QStringLiteral("Style '%1' not found").arg(value));
+    if (readValue(KeyShowCR, value) && value == QLatin1String("FALSE"))
+        FCopyright = false;
+    if (readValue(KeyCRSize, value)) {
+        // One bad value must not cost the whole song list: report it and keep the default size.
+        try {
+            FSizecr = StrToInt(value);
+        } catch (const EConvertError& error) {
+            Messages().ShowError(error.Message());
+        }
+    }
+}
+
+void TDM1::RefreshSongs() {
+    if (SongQuery->State() == TDataSetState::dsEdit)
+        SongQuery->Post();
+    SongQuery->Close();
+    SongQuery->SetSQL(SongsSQL);
+    SongQuery->Open();
+    letPendingMessagesRun();
+}
+
+void TDM1::RefreshReferences() {
+    if (RefQuery->State() == TDataSetState::dsEdit)
+        RefQuery->Post();
+    RefQuery->Close();
+    RefQuery->SetSQL(RefSQL);
+    RefQuery->Open();
+    letPendingMessagesRun();
+}
+
+void TDM1::FindSongs(const QString& searchText) {
+    if (!QMConnection->Connected())
+        return;
+    SongLocateQuery->Close();
+    SongLocateQuery->SetSQL(FindSongsSQL);
+    SongLocateQuery->SetParam(QStringLiteral("Anm"), QString(u'%' + searchText + u'%'));
+    SongLocateQuery->Open();
+    letPendingMessagesRun();
+    if (SongLocateQuery->IsEmpty())
+        return;
+    const QVariant id = SongLocateQuery->FieldByName(QStringLiteral("ID")).Value();
+    SongQuery->Locate(QStringLiteral("ID"), id);
+}
+
+void TDM1::SongQueryNewRecord(TQuery& dataSet) {
+    const int key = NewKey(QStringLiteral("Song"));
+    if (key == 0)
+        throw EBlankDataInvalid(QStringLiteral("Unable to set New Record"));
+    dataSet.FieldByName(QStringLiteral("ID")).SetAsInteger(key);
+}
+
+int TDM1::NewKey(const QString& aCode) {
+    return GetNextKey(QStringLiteral("MainSys"), QStringLiteral("Code"), QStringLiteral("NextKey"), aCode);
+}
+
+int TDM1::GetNextKey(const QString& aTable, const QString& aKeyField, const QString& aCounterField,
+                     const QString& aKey) {
+    IncrementKey->Close();
+    IncrementKey->SetSQL(QStringLiteral("Select * from ") + aTable + QStringLiteral(" WHERE ") + aKeyField +
+                         QStringLiteral(" = :AKy "));
+    IncrementKey->SetParam(QStringLiteral("AKy"), aKey);
+    // Read and increment under one write lock, so two programs sharing the file never get the same key.
+    TWriteTransaction transaction(*QMConnection);
+    IncrementKey->Open();
+    const QString found = IncrementKey->IsEmpty() ? QString() : IncrementKey->FieldByName(aKeyField).AsString();
+    if (found != TrimBlanksAndControls(aKey)) {
+        IncrementKey->Close();
+        return 0;
+    }
+    TField counter = IncrementKey->FieldByName(aCounterField);
+    IncrementKey->Edit();
+    try {
+        counter.SetAsInteger(counter.AsInteger() + 1);
+        IncrementKey->Post();
+    } catch (...) {
+        IncrementKey->Cancel();
+        throw;
+    }
+    const int key = counter.AsInteger();
+    transaction.Commit();
+    return key;
+}
+
+void TDM1::UpdateBackground() {
+    if (!ReferenceQuery->Active())
+        return;
+    ReferenceQuery->Refresh();
+    if (locateSetting(ReferenceQuery, KeyBackground))
+        FDefaultBackground =
+            TrimBlanksAndControls(ReferenceQuery->FieldByName(QStringLiteral("ReferenceValue")).AsString());
+}
+
+bool TDM1::StoreSetting(const QString& key, const QString& value) {
+    if (!locateSetting(RefQuery, key)) // a pending change is posted by the move
+        return false;
+    RefQuery->Edit();
+    RefQuery->FieldByName(QStringLiteral("ReferenceValue")).SetAsString(value);
+    RefQuery->Post();
+    return true;
+}
+
+void TDM1::StoreChangedTheme(const QString& theme) { StoreSetting(KeyAppearance, theme); }
+
+void TDM1::SetDefaultCR(bool aShow, int aSize) {
+    StoreSetting(KeyShowCR, aShow ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    StoreSetting(KeyCRSize, QString::number(aSize));
+}
+
+void TDM1::StoreDefaultBackground(const QString& backgroundName) {
+    if (backgroundName == FDefaultBackground)
+        return;
+    if (StoreSetting(KeyBackground, backgroundName))
+        UpdateBackground();
+}
+
+void TDM1::StoreDataLocation(const QString& folderText) {
+    const QString folder = TrimBlanksAndControls(folderText);
+    if (folder != FDataLocation && StoreSetting(KeyProgramData, folder))
+        FDataLocation = folder;
+}
+
+void TDM1::StoreCCLIAccess(const QString& accessText) {
+    const QString access = TrimBlanksAndControls(accessText);
+    if (access != FCCLIforEdge && StoreSetting(KeyCCLIAccess, access))
+        FCCLIforEdge = access;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "data/TConnection.h"
+#include "data/TDataSource.h"
+#include "data/TQuery.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+// The data module: the connection to the song database, every query over it, the key generator,
+// the song finder and the settings with their in-memory copies; and the Bible database's connection
+// and queries.
+class TDM1 : public QObject {
+    Q_OBJECT
+public:
+    // connectionString gives the connection string the main window read at start-up.
+    explicit TDM1(std::function<QString()> connectionString, QObject* parent = nullptr);
+    ~TDM1() override;
+
+    // The creation handler: opens the tables. Throws the data layer's error.
+    void DataModuleCreate();
+    void OpenTables();
+
+    // Moves SongQuery to the first song, in the database's order by name, whose name contains the text.
+    void FindSongs(const QString& searchText);
+    // New-row rule of SongQuery: gives the row the next song key or throws EBlankDataInvalid.
+    void SongQueryNewRecord(TQuery& dataSet);
+
+    // Settings.
+    const QString& DefaultBackground() const { return FDefaultBackground; }
+    const QString& DataLocation() const { return FDataLocation; }
+    void SetDataLocation(const QString& value) { FDataLocation = value; }
+    const QString& CCLIforEdge() const { return FCCLIforEdge; }
+    void SetCCLIforEdge(const QString& value) { FCCLIforEdge = value; }
+    bool ShowCopyright() const { return FCopyright; }
+    int CopyrightSize() const { return FSizecr; }
+
+    void UpdateBackground();
+    void StoreChangedTheme(const QString& theme);
+    void SetDefaultCR(bool aShow, int aSize);
+    // The setup window's writers; each stores only a changed value and updates the copy once stored.
+    void StoreDefaultBackground(const QString& backgroundName);
+    void StoreDataLocation(const QString& folderText);
+    void StoreCCLIAccess(const QString& accessText);
+
+    // Components.
+    TConnection* QMConnection;
+    TQuery* IncrementKey;
+    TQuery* ReferenceQuery;
+    TQuery* RefQuery;
+    TQuery* SongQuery;
+    TQuery* SongLocateQuery;
+    TDataSource* SongData;
+    TConnection* BibleConnection;
+    TQuery* BibleQuery;
+    TQuery* BookQuery;
+    TQuery* VerseQuery;
+    TDataSource* DataSource1;
+
+private:
+    int NewKey(const QString& aCode);
+    int GetNextKey(const QString& aTable, const QString& aKeyField, const QString& aCounterField,
+                   const QString& aKey);
+    void RefreshSongs();
+    void RefreshReferences();
+    void ReadSettings();
+    void CloseSongDatabase();
+    // Stores a value in the settings row of the key; false when there is no such row.
+    bool StoreSetting(const QString& key, const QString& value);
+
+    std::function<QString()> FConnectionString;
+    std::unique_ptr<TConnection> FSongConnection;
+    std::unique_ptr<TConnection> FBibleConnection;
+
+    QString FDefaultBackground;
+    QString FDataLocation;
+    QString FCCLIforEdge;
+    bool FCopyright = false;
+    int FSizecr = 0;
+};
+
+// The single instance, created at start-up.
+extern TDM1* DM1;

@@ -1,0 +1,509 @@
+#include "data/TQuery.h"
+
+#include "data/DatabaseError.h"
+#include "data/TConnection.h"
+#include "platform/Exception.h"
+#include "platform/TextUtils.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+const QString RowIdAlias = QStringLiteral("qm_rowid_");
+
+// "select * from <table> <rest>": the only shape whose rows can be changed.
+const QRegularExpression& updatableShape() {
+    static const QRegularExpression shape(QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\b(.*)$)"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    return shape;
+}
+
+QString quoted(const QString& identifier) {
+    QString escaped = identifier;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+bool isNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Order of the local index: missing values first, numbers by value, everything else as text.
+int compareValues(const QVariant& a, const QVariant& b) {
+    const bool aNull = a.isNull();
+    const bool bNull = b.isNull();
+    if (aNull || bNull)
+        return int(bNull) - int(aNull);
+    if (isNumber(a) && isNumber(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return a.toString().compare(b.toString(), Qt::CaseSensitive);
+}
+
+bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (isNumber(a) && isNumber(b))
+        return a.toDouble() == b.toDouble();
+    return a.toString().compare(b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
+} // namespace
+
+QString TField::FieldName() const { return FQuery->FFieldNames.at(FIndex); }
+
+QVariant TField::Value() const {
+    if (FQuery->FRows.empty())
+        return {};
+    return FQuery->FRows[FQuery->FCurrent].Values.at(FIndex);
+}
+
+bool TField::IsNull() const { return Value().isNull(); }
+
+QString TField::AsString() const { return Value().toString(); }
+
+int TField::AsInteger() const {
+    const QVariant value = Value();
+    if (value.isNull())
+        return 0;
+    if (isNumber(value))
+        return value.toInt();
+    return StrToInt(value.toString());
+}
+
+void TField::SetValue(const QVariant& value) { FQuery->SetFieldValue(FIndex, value); }
+
+TQuery::TQuery(const QString& name, TConnection* connection, QObject* parent)
+    : QObject(parent), FName(name), FConnection(connection) {
+    setObjectName(name);
+}
+
+TQuery::~TQuery() = default;
+
+void TQuery::SetSQL(const QString& sql) {
+    Close();
+    FSQL = sql;
+}
+
+void TQuery::SetParam(const QString& name, const QVariant& value) { FParams[name] = value; }
+
+QVariant TQuery::Param(const QString& name) const {
+    const auto found = FParams.find(name);
+    return found == FParams.end() ? QVariant() : found->second;
+}
+
+void TQuery::SetIndexFieldNames(const QString& names) {
+    FIndexFieldNames = names;
+    if (Active()) {
+        SortRows();
+        emit dataChanged();
+    }
+}
+
+void TQuery::RaiseError(const QString& what, const QString& driverText) const {
+    FConnection->RaiseError(what, QStringLiteral("%1 (%2)").arg(driverText.trimmed(), FName));
+}
+
+void TQuery::Open() {
+    if (Active())
+        return;
+    if (!FConnection || !FConnection->Connected())
+        throw EDatabaseError(QStringLiteral("%1: the database is not connected.").arg(FName));
+
+    const auto match = updatableShape().match(FSQL);
+    const bool wantsChanges = FUpdateOptions.EnableInsert || FUpdateOptions.EnableUpdate || FUpdateOptions.EnableDelete;
+    FUpdateTable = match.hasMatch() && wantsChanges ? match.captured(1) : QString();
+    const QString sql = FUpdateTable.isEmpty()
+                            ? FSQL
+                            : QStringLiteral("select rowid as %1, * from %2%3")
+                                  .arg(RowIdAlias, FUpdateTable, match.captured(2));
+
+    QSqlQuery query(FConnection->Database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        RaiseError(QStringLiteral("Cannot open a query on"), query.lastError().text());
+    for (const auto& [name, value] : FParams)
+        if (sql.contains(u':' + name))
+            query.bindValue(u':' + name, value);
+    if (!query.exec())
+        RaiseError(QStringLiteral("Cannot open a query on"), query.lastError().text());
+
+    const QSqlRecord record = query.record();
+    const int firstField = FUpdateTable.isEmpty() ? 0 : 1;
+    FFieldNames.clear();
+    for (int i = firstField; i < record.count(); ++i)
+        FFieldNames << record.fieldName(i);
+    const int fieldCount = static_cast<int>(FFieldNames.size());
+
+    FRows.clear();
+    while (query.next()) {
+        Row row;
+        if (firstField == 1)
+            row.RowId = query.value(0).toLongLong();
+        row.Values.reserve(fieldCount);
+        for (int i = 0; i < fieldCount; ++i)
+            row.Values.append(query.value(i + firstField));
+        FRows.push_back(std::move(row));
+    }
+    SortRows();
+    FCurrent = 0;
+    FBof = true;
+    FEof = FRows.empty();
+    FModified = false;
+    FState = TDataSetState::dsBrowse;
+    emit activeChanged();
+    emit dataChanged();
+}
+
+void TQuery::Close() {
+    if (!Active())
+        return;
+    FRows.clear();
+    FFieldNames.clear();
+    FCurrent = 0;
+    FBof = FEof = true;
+    FModified = false;
+    FState = TDataSetState::dsInactive;
+    emit activeChanged();
+}
+
+void TQuery::Refresh() {
+    RequireActive();
+    CheckBrowseMode();
+    const qint64 currentRowId = FRows.empty() ? -1 : FRows[FCurrent].RowId;
+    const int currentIndex = FCurrent;
+    FState = TDataSetState::dsInactive; // reopen without telling the links it closed
+    Open();
+    auto found = std::find_if(FRows.begin(), FRows.end(), [&](const Row& r) { return r.RowId == currentRowId; });
+    if (currentRowId >= 0 && found != FRows.end())
+        FCurrent = static_cast<int>(found - FRows.begin());
+    else
+        FCurrent = std::clamp(currentIndex, 0, std::max(0, RecordCount() - 1));
+    emit recordMoved();
+}
+
+void TQuery::RequireActive() const {
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("%1: cannot perform this operation on a closed dataset.").arg(FName));
+}
+
+void TQuery::RequireUpdatable(bool allowed, const char* what) const {
+    RequireActive();
+    if (!allowed || FUpdateTable.isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: %2 is not allowed.").arg(FName, QLatin1String(what)));
+}
+
+void TQuery::SetState(TDataSetState state) {
+    if (FState == state)
+        return;
+    FState = state;
+    emit stateChanged();
+}
+
+void TQuery::MoveTo(int index) {
+    CheckBrowseMode();
+    const int last = RecordCount() - 1;
+    FBof = index < 0 || FRows.empty();
+    FEof = index > last || FRows.empty();
+    const int target = std::clamp(index, 0, std::max(0, last));
+    if (target != FCurrent) {
+        FCurrent = target;
+        emit recordMoved();
+    }
+}
+
+void TQuery::First() {
+    RequireActive();
+    MoveTo(0);
+    FBof = true;
+}
+
+void TQuery::Last() {
+    RequireActive();
+    MoveTo(RecordCount() - 1);
+    FEof = true;
+}
+
+void TQuery::Prior() {
+    RequireActive();
+    MoveTo(FCurrent - 1);
+}
+
+void TQuery::Next() {
+    RequireActive();
+    MoveTo(FCurrent + 1);
+}
+
+void TQuery::SetRecNo(int recNo) {
+    RequireActive();
+    if (recNo >= 1 && recNo <= RecordCount())
+        MoveTo(recNo - 1);
+}
+
+bool TQuery::Locate(const QString& fieldName, const QVariant& value, bool caseInsensitive) {
+    if (!Active())
+        return false;
+    CheckBrowseMode();
+    const int field = FieldIndex(fieldName);
+    if (field < 0)
+        throw EDatabaseError(QStringLiteral("%1: field '%2' not found.").arg(FName, fieldName));
+    for (int i = 0; i < RecordCount(); ++i) {
+        if (sameValue(FRows[i].Values[field], value, caseInsensitive)) {
+            FBof = FEof = false;
+            if (i != FCurrent) {
+                FCurrent = i;
+                emit recordMoved();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+int TQuery::FieldIndex(const QString& name) const {
+    for (int i = 0; i < FFieldNames.size(); ++i)
+        if (FFieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+TField TQuery::FieldByName(const QString& name) {
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("%1: field '%2' not found.").arg(FName, name));
+    return TField(this, index);
+}
+
+QVariant TQuery::ValueAt(int row, int field) const {
+    if (row < 0 || row >= RecordCount() || field < 0 || field >= FieldCount())
+        return {};
+    return FRows[row].Values[field];
+}
+
+bool TQuery::CanModify() const {
+    return Active() && !FUpdateTable.isEmpty() &&
+           (FUpdateOptions.EnableInsert || FUpdateOptions.EnableUpdate || FUpdateOptions.EnableDelete);
+}
+
+void TQuery::SetFieldValue(int field, const QVariant& value) {
+    if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+        throw EDatabaseError(QStringLiteral("%1: the dataset is not in edit or insert mode.").arg(FName));
+    FRows[FCurrent].Values[field] = value;
+    FModified = true;
+    emit fieldChanged(field);
+}
+
+void TQuery::Edit() {
+    if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
+        return;
+    RequireUpdatable(FUpdateOptions.EnableUpdate, "changing a record");
+    if (FRows.empty()) {
+        Append();
+        return;
+    }
+    FOriginal = FRows[FCurrent];
+    FModified = false;
+    SetState(TDataSetState::dsEdit);
+}
+
+void TQuery::Insert() {
+    RequireUpdatable(FUpdateOptions.EnableInsert, "inserting a record");
+    CheckBrowseMode();
+    BeginNewRow(FCurrent);
+}
+
+void TQuery::Append() {
+    RequireUpdatable(FUpdateOptions.EnableInsert, "inserting a record");
+    CheckBrowseMode();
+    BeginNewRow(RecordCount());
+}
+
+void TQuery::BeginNewRow(int position) {
+    Row row;
+    row.Values.resize(FieldCount());
+    FRowBeforeInsert = FCurrent;
+    FRows.insert(FRows.begin() + position, std::move(row));
+    FCurrent = position;
+    FBof = FEof = false;
+    FModified = false;
+    SetState(TDataSetState::dsInsert);
+    emit dataChanged();
+    if (!FOnNewRecord)
+        return;
+    try {
+        FOnNewRecord(*this);
+    } catch (...) {
+        Cancel();
+        throw;
+    }
+}
+
+void TQuery::Post() {
+    if (FState == TDataSetState::dsEdit)
+        PostUpdate();
+    else if (FState == TDataSetState::dsInsert)
+        PostInsert();
+    else
+        return;
+    FModified = false;
+    const qint64 rowId = FRows[FCurrent].RowId;
+    SortRows();
+    const auto posted = std::find_if(FRows.begin(), FRows.end(), [&](const Row& r) { return r.RowId == rowId; });
+    FCurrent = posted == FRows.end() ? 0 : static_cast<int>(posted - FRows.begin());
+    SetState(TDataSetState::dsBrowse);
+    emit dataChanged();
+    emit recordMoved();
+}
+
+void TQuery::PostUpdate() {
+    Row& row = FRows[FCurrent];
+    QStringList assignments;
+    QVector<QVariant> values;
+    for (int i = 0; i < FieldCount(); ++i) {
+        if (row.Values[i] == FOriginal.Values[i] && row.Values[i].isNull() == FOriginal.Values[i].isNull())
+            continue;
+        assignments << quoted(FFieldNames[i]) + QStringLiteral(" = ?");
+        values << row.Values[i];
+    }
+    if (assignments.isEmpty())
+        return;
+    QSqlQuery update(FConnection->Database());
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                       .arg(quoted(FUpdateTable), assignments.join(QStringLiteral(", "))));
+    for (const QVariant& value : values)
+        update.addBindValue(value);
+    update.addBindValue(row.RowId);
+    if (!update.exec())
+        RaiseError(QStringLiteral("Cannot save a change to"), update.lastError().text());
+    if (update.numRowsAffected() != 1)
+        RaiseError(QStringLiteral("Cannot save a change to"),
+                   QStringLiteral("the record was deleted by another program"));
+}
+
+void TQuery::PostInsert() {
+    Row& row = FRows[FCurrent];
+    QStringList columns;
+    QVector<QVariant> values;
+    for (int i = 0; i < FieldCount(); ++i) {
+        if (row.Values[i].isNull())
+            continue;
+        columns << quoted(FFieldNames[i]);
+        values << row.Values[i];
+    }
+    QSqlQuery insert(FConnection->Database());
+    if (columns.isEmpty()) {
+        insert.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(FUpdateTable)));
+    } else {
+        QStringList marks(columns.size(), QStringLiteral("?"));
+        insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(quoted(FUpdateTable), columns.join(QStringLiteral(", ")),
+                                marks.join(QStringLiteral(", "))));
+        for (const QVariant& value : values)
+            insert.addBindValue(value);
+    }
+    if (!insert.exec())
+        RaiseError(QStringLiteral("Cannot add a record to"), insert.lastError().text());
+    row.RowId = insert.lastInsertId().toLongLong();
+    ReloadRow(row);
+}
+
+// Reads a posted row back, so values the database filled in (defaults, rowid keys) show.
+void TQuery::ReloadRow(Row& row) {
+    QSqlQuery select(FConnection->Database());
+    select.prepare(QStringLiteral("select * from %1 where rowid = ?").arg(quoted(FUpdateTable)));
+    select.addBindValue(row.RowId);
+    if (!select.exec() || !select.next())
+        return;
+    const QSqlRecord record = select.record();
+    for (int i = 0; i < FieldCount(); ++i) {
+        const int column = record.indexOf(FFieldNames[i]);
+        if (column >= 0)
+            row.Values[i] = select.value(column);
+    }
+}
+
+void TQuery::Cancel() {
+    if (FState == TDataSetState::dsEdit) {
+        FRows[FCurrent] = FOriginal;
+    } else if (FState == TDataSetState::dsInsert) {
+        FRows.erase(FRows.begin() + FCurrent);
+        FCurrent = std::clamp(FRowBeforeInsert, 0, std::max(0, RecordCount() - 1));
+        FEof = FRows.empty();
+        FBof = FRows.empty();
+    } else {
+        return;
+    }
+    FModified = false;
+    SetState(TDataSetState::dsBrowse);
+    emit dataChanged();
+    emit recordMoved();
+}
+
+void TQuery::CheckBrowseMode() {
+    if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+        return;
+    if (FModified)
+        Post();
+    else
+        Cancel();
+}
+
+void TQuery::Delete() {
+    RequireUpdatable(FUpdateOptions.EnableDelete, "deleting a record");
+    if (FState == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (FRows.empty())
+        throw EDatabaseError(QStringLiteral("%1: there is no record to delete.").arg(FName));
+    if (FState == TDataSetState::dsEdit)
+        Cancel();
+    QSqlQuery remove(FConnection->Database());
+    remove.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(FUpdateTable)));
+    remove.addBindValue(FRows[FCurrent].RowId);
+    if (!remove.exec())
+        RaiseError(QStringLiteral("Cannot delete a record of"), remove.lastError().text());
+    FRows.erase(FRows.begin() + FCurrent);
+    FCurrent = std::clamp(FCurrent, 0, std::max(0, RecordCount() - 1));
+    FBof = FRows.empty();
+    FEof = FRows.empty();
+    emit dataChanged();
+    emit recordMoved();
+}
+
+void TQuery::SortRows() {
+    if (FIndexFieldNames.isEmpty() || FRows.size() < 2)
+        return;
+    QVector<int> keys;
+    for (const QString& name : FIndexFieldNames.split(u';', Qt::SkipEmptyParts)) {
+        const int index = FieldIndex(name.trimmed());
+        if (index >= 0)
+            keys << index;
+    }
+    if (keys.isEmpty())
+        return;
+    std::stable_sort(FRows.begin(), FRows.end(), [&keys](const Row& a, const Row& b) {
+        for (int key : keys) {
+            const int order = compareValues(a.Values[key], b.Values[key]);
+            if (order != 0)
+                return order < 0;
+        }
+        return false;
+    });
+}

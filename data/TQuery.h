@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <map>
+#include <vector>
+
+class TConnection;
+class TQuery;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// Which changes a query allows.
+struct TUpdateOptions {
+    bool EnableInsert = true;
+    bool EnableUpdate = true;
+    bool EnableDelete = true;
+    static TUpdateOptions ReadOnly() { return {false, false, false}; }
+    static TUpdateOptions UpdateOnly() { return {false, true, false}; }
+};
+
+// One column of the current row of a query.
+class TField {
+public:
+    TField(TQuery* query, int index) : FQuery(query), FIndex(index) {}
+    QString FieldName() const;
+    QVariant Value() const;
+    bool IsNull() const;
+    QString AsString() const;
+    int AsInteger() const; // throws EConvertError for text that is no whole number
+    void SetValue(const QVariant& value);
+    void SetAsString(const QString& value) { SetValue(value); }
+    void SetAsInteger(int value) { SetValue(value); }
+
+private:
+    TQuery* FQuery;
+    int FIndex;
+};
+
+// A query over a SQLite connection that holds its result rows, browses them one current row at a time,
+// finds rows, and edits, inserts and deletes rows. A posted change is written to the table at once
+// (UPDATE, INSERT, DELETE by the row's rowid). Changes are possible for queries of the shape
+// "select * from <table> ..." and are each allowed or refused by the update options.
+class TQuery : public QObject {
+    Q_OBJECT
+public:
+    TQuery(const QString& name, TConnection* connection, QObject* parent = nullptr);
+    ~TQuery() override;
+
+    // The SQL text with named parameters (":AKy"); setting it closes the query.
+    void SetSQL(const QString& sql);
+    const QString& SQL() const { return FSQL; }
+    void SetParam(const QString& name, const QVariant& value); // name without the colon
+    QVariant Param(const QString& name) const;
+
+    void SetUpdateOptions(TUpdateOptions options) { FUpdateOptions = options; }
+    TUpdateOptions UpdateOptions() const { return FUpdateOptions; }
+    // Local order of the rows, whatever the SQL returns: field names separated by ";".
+    void SetIndexFieldNames(const QString& names);
+    const QString& IndexFieldNames() const { return FIndexFieldNames; }
+    // Runs whenever a new row is started (Insert, Append); an exception abandons the new row.
+    void SetOnNewRecord(std::function<void(TQuery&)> handler) { FOnNewRecord = std::move(handler); }
+
+    void Open();  // throws EDatabaseError
+    void Close(); // abandons a pending change
+    bool Active() const { return FState != TDataSetState::dsInactive; }
+    TDataSetState State() const { return FState; }
+    void Refresh(); // re-reads the rows, staying on the current row where it still exists
+
+    void First();
+    void Prior();
+    void Next();
+    void Last();
+    bool Bof() const { return FBof; }
+    bool Eof() const { return FEof; }
+    bool IsEmpty() const { return FRows.empty(); }
+    int RecordCount() const { return static_cast<int>(FRows.size()); }
+    int RecNo() const { return FRows.empty() ? 0 : FCurrent + 1; } // 1-based, 0 when empty
+    void SetRecNo(int recNo);
+    // Moves to the first row whose field equals the value; false, and no move, when none does.
+    bool Locate(const QString& fieldName, const QVariant& value, bool caseInsensitive = false);
+
+    int FieldCount() const { return static_cast<int>(FFieldNames.size()); }
+    const QStringList& FieldNames() const { return FFieldNames; }
+    int FieldIndex(const QString& name) const; // -1 when missing; names match without letter case
+    TField FieldByName(const QString& name);   // throws EDatabaseError for a missing field
+    QVariant ValueAt(int row, int field) const;
+
+    bool CanModify() const;
+    bool Modified() const { return FModified; }
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts a changed row and abandons an unchanged one, as a move does.
+    void CheckBrowseMode();
+
+signals:
+    void activeChanged();
+    void stateChanged();
+    void recordMoved();
+    void dataChanged();
+    void fieldChanged(int field);
+
+private:
+    friend class TField;
+    struct Row {
+        qint64 RowId = -1;
+        QVector<QVariant> Values;
+    };
+
+    void RequireActive() const;
+    void RequireUpdatable(bool allowed, const char* what) const;
+    void SetState(TDataSetState state);
+    void BeginNewRow(int position);
+    void MoveTo(int index);
+    void SortRows();
+    void SetFieldValue(int field, const QVariant& value);
+    void PostUpdate();
+    void PostInsert();
+    void ReloadRow(Row& row);
+    void RaiseError(const QString& what, const QString& driverText) const;
+
+    QString FName;
+    TConnection* FConnection;
+    QString FSQL;
+    std::map<QString, QVariant> FParams;
+    TUpdateOptions FUpdateOptions;
+    QString FIndexFieldNames;
+    std::function<void(TQuery&)> FOnNewRecord;
+
+    TDataSetState FState = TDataSetState::dsInactive;
+    QString FUpdateTable; // empty when the SQL is not of the updatable shape
+    QStringList FFieldNames;
+    std::vector<Row> FRows;
+    int FCurrent = 0;
+    bool FBof = true;
+    bool FEof = true;
+    bool FModified = false;
+    Row FOriginal;          // the row as it was before Edit
+    int FRowBeforeInsert = 0;
+};

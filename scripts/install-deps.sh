@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs everything needed to build, run and test the program on Debian 12.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimediawidgets6 qt6-qpa-plugins
+  qt6-image-formats-plugins libqt6opengl6-dev libqt6sql6-sqlite
+  libsqlite3-dev sqlite3 libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-crosextra-carlito fontconfig
+  xvfb xauth x11-utils x11-xserver-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

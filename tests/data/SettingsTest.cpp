@@ -1,0 +1,176 @@
+#include "data/DatabaseError.h"
+#include "data/TDM1.h"
+#include "tests/support/ScriptedServices.h"
+#include "tests/support/TestLibrary.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TDM1> openDataModule(const TestLibrary& library) {
+    const QString connectionString = library.ConnectionString();
+    auto dm = std::make_unique<TDM1>([connectionString] { return connectionString; });
+    dm->DataModuleCreate();
+    return dm;
+}
+
+QString stored(const TestLibrary& library, const char* key) {
+    return library.Scalar(QStringLiteral("select ReferenceValue from QMRef where RefCode = ?"), {QString(key)})
+        .toString();
+}
+
+struct Stored {
+    const char* Key;
+    const char* Value;
+};
+
+} // namespace
+
+TEST(Settings, AreReadIntoTheirCopiesAndTheThemeIsApplied) {
+    ScriptedServices services;
+    TestLibrary library({TestLibrary::Song("A")}, {{"BACKGROUND", " SYSIMAGEImage4\t"},
+                                                   {"PROGRAMDATA", "/srv/media"},
+                                                   {"CCLIACCESS", "https://example.org/songs"},
+                                                   {"APPEARANCE", "Carbon"},
+                                                   {"SHOWCR", "TRUE"},
+                                                   {"CRSIZE", "9"}});
+    auto dm = openDataModule(library);
+    EXPECT_EQ(dm->DefaultBackground(), QStringLiteral("SYSIMAGEImage4"));
+    EXPECT_EQ(dm->DataLocation(), QStringLiteral("/srv/media"));
+    EXPECT_EQ(dm->CCLIforEdge(), QStringLiteral("https://example.org/songs"));
+    EXPECT_TRUE(dm->ShowCopyright());
+    EXPECT_EQ(dm->CopyrightSize(), 9);
+    EXPECT_EQ(services.Styles.ActiveStyle(), QStringLiteral("Carbon"));
+    EXPECT_TRUE(services.Messages.Errors.isEmpty());
+}
+
+TEST(Settings, ValuesAreReadAfterTrimmingAndKeysWithoutLetterCase) {
+    struct Case {
+        const char* Key;
+        const char* Value;
+        bool ShowCopyright;
+        int CopyrightSize;
+    };
+    const Case cases[] = {
+        {"SHOWCR", "false", true, 12},  {"SHOWCR", " FALSE ", false, 12}, {"ShowCR", "FALSE", false, 12},
+        {"SHOWCR", "no", true, 12},     {"CRSIZE", "15", true, 15},       {"CRSIZE", " 15 ", true, 15},
+        {"crsize", "-4", true, -4},
+    };
+    for (const Case& c : cases) {
+        ScriptedServices services;
+        TestLibrary library({}, {{c.Key, c.Value}});
+        auto dm = openDataModule(library);
+        EXPECT_EQ(dm->ShowCopyright(), c.ShowCopyright) << c.Key << "=" << c.Value;
+        EXPECT_EQ(dm->CopyrightSize(), c.CopyrightSize) << c.Key << "=" << c.Value;
+    }
+    ScriptedServices services;
+    TestLibrary library({}, {{"Background", "SYSIMAGEImage2"}});
+    EXPECT_EQ(openDataModule(library)->DefaultBackground(), QStringLiteral("SYSIMAGEImage2"));
+}
+
+TEST(Settings, WithoutRowsTheDefaultsHoldAndNothingCanBeStored) {
+    ScriptedServices services;
+    TestLibrary library({}, {});
+    auto dm = openDataModule(library);
+    EXPECT_EQ(dm->DefaultBackground(), QString());
+    EXPECT_EQ(dm->DataLocation(), QString());
+    EXPECT_EQ(dm->CCLIforEdge(), QString());
+    EXPECT_TRUE(dm->ShowCopyright());
+    EXPECT_EQ(dm->CopyrightSize(), 12);
+    EXPECT_TRUE(services.Styles.Requested.isEmpty());
+    dm->SetDefaultCR(false, 30);
+    dm->StoreChangedTheme(QStringLiteral("Carbon"));
+    dm->StoreDataLocation(QStringLiteral("/new"));
+    dm->StoreCCLIAccess(QStringLiteral("x"));
+    dm->StoreDefaultBackground(QStringLiteral("SYSIMAGEImage3"));
+    EXPECT_EQ(library.Scalar(QStringLiteral("select count(*) from QMRef")).toInt(), 0);
+    EXPECT_EQ(dm->DataLocation(), QString());
+    EXPECT_EQ(dm->CCLIforEdge(), QString());
+    EXPECT_EQ(dm->DefaultBackground(), QString());
+}
+
+TEST(Settings, ABadCopyrightSizeIsReportedButTheSongListStillOpens) {
+    ScriptedServices services;
+    TestLibrary library({TestLibrary::Song("Kept")}, {{"CRSIZE", "big"}, {"SHOWCR", "FALSE"}});
+    auto dm = openDataModule(library);
+    EXPECT_EQ(services.Messages.Errors, QStringList{QStringLiteral("'big' is not a valid integer value")});
+    EXPECT_EQ(dm->CopyrightSize(), 12);
+    EXPECT_FALSE(dm->ShowCopyright());
+    EXPECT_EQ(dm->SongQuery->RecordCount(), 1);
+    EXPECT_TRUE(dm->RefQuery->Active());
+}
+
+TEST(Settings, AnUnknownThemeIsReportedAndReadingGoesOn) {
+    ScriptedServices services;
+    TestLibrary library({}, {{"APPEARANCE", "Purple Haze"}, {"CRSIZE", "20"}});
+    auto dm = openDataModule(library);
+    EXPECT_EQ(services.Messages.Errors, QStringList{QStringLiteral("Style 'Purple Haze' not found")});
+    EXPECT_EQ(services.Styles.ActiveStyle(), QStringLiteral("Windows"));
+    EXPECT_EQ(dm->CopyrightSize(), 20);
+}
+
+TEST(Settings, DefaultCopyrightLineIsStoredKeyByKey) {
+    ScriptedServices services;
+    TestLibrary library;
+    auto dm = openDataModule(library);
+    dm->SetDefaultCR(false, -3);
+    EXPECT_EQ(stored(library, "SHOWCR"), QStringLiteral("FALSE"));
+    EXPECT_EQ(stored(library, "CRSIZE"), QStringLiteral("-3"));
+    EXPECT_TRUE(dm->ShowCopyright()) << "the copies change only at the next start";
+    EXPECT_EQ(dm->CopyrightSize(), 12);
+
+    library.Exec(QStringLiteral("delete from QMRef where RefCode = 'SHOWCR'"));
+    auto reopened = openDataModule(library);
+    reopened->SetDefaultCR(true, 7);
+    EXPECT_EQ(stored(library, "CRSIZE"), QStringLiteral("7")) << "a missing SHOWCR row does not stop CRSIZE";
+}
+
+TEST(Settings, WritersStoreOnlyChangedValuesAndThenUpdateTheCopies) {
+    ScriptedServices services;
+    TestLibrary library;
+    auto dm = openDataModule(library);
+
+    dm->StoreDefaultBackground(QStringLiteral("SYSIMAGEImage4"));
+    EXPECT_EQ(stored(library, "BACKGROUND"), QStringLiteral("SYSIMAGEImage4"));
+    dm->StoreDefaultBackground(QStringLiteral("/pictures/hills.jpg "));
+    EXPECT_EQ(stored(library, "BACKGROUND"), QStringLiteral("/pictures/hills.jpg ")) << "stored untrimmed";
+    EXPECT_EQ(dm->DefaultBackground(), QStringLiteral("/pictures/hills.jpg")) << "re-read trimmed";
+
+    dm->StoreDataLocation(QStringLiteral("  /media/church/  "));
+    EXPECT_EQ(stored(library, "PROGRAMDATA"), QStringLiteral("/media/church/"));
+    EXPECT_EQ(dm->DataLocation() + QStringLiteral("/Audio"), QStringLiteral("/media/church//Audio"))
+        << "a trailing separator is kept as typed";
+
+    dm->StoreCCLIAccess(QStringLiteral("\thttps://example.org\n"));
+    EXPECT_EQ(stored(library, "CCLIACCESS"), QStringLiteral("https://example.org"));
+    EXPECT_EQ(dm->CCLIforEdge(), QStringLiteral("https://example.org"));
+
+    dm->StoreChangedTheme(QStringLiteral("Carbon"));
+    EXPECT_EQ(stored(library, "APPEARANCE"), QStringLiteral("Carbon"));
+}
+
+TEST(Settings, AFailedWriteIsReportedAndTheCopyStays) {
+    ScriptedServices services;
+    TestLibrary library;
+    auto dm = openDataModule(library);
+    library.Exec(QStringLiteral("create trigger refuse before update on QMRef begin "
+                                "select raise(abort, 'settings are locked'); end"));
+    try {
+        dm->StoreDataLocation(QStringLiteral("/elsewhere"));
+        ADD_FAILURE() << "the refused write went unnoticed";
+    } catch (const EDatabaseError& error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("settings are locked"))) << error.what();
+        EXPECT_TRUE(error.Message().contains(library.DatabaseFile())) << error.what();
+    }
+    EXPECT_EQ(dm->DataLocation(), QStringLiteral("/srv/media"));
+    EXPECT_EQ(stored(library, "PROGRAMDATA"), QStringLiteral("/srv/media"));
+}
+
+TEST(Settings, UpdateBackgroundReadsWhatAnotherWriterStored) {
+    ScriptedServices services;
+    TestLibrary library;
+    auto dm = openDataModule(library);
+    library.Exec(QStringLiteral("update QMRef set ReferenceValue = ' SYSIMAGEImage9 ' where RefCode = 'BACKGROUND'"));
+    dm->UpdateBackground();
+    EXPECT_EQ(dm->DefaultBackground(), QStringLiteral("SYSIMAGEImage9"));
+}

@@ -1,0 +1,186 @@
+#include "data/DatabaseError.h"
+#include "data/TConnection.h"
+#include "data/TDataSource.h"
+#include "data/TQuery.h"
+#include "tests/support/TestLibrary.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    QueryTest()
+        : library({TestLibrary::Song("Charlie"), TestLibrary::Song("alpha"), TestLibrary::Song("Bravo"),
+                   TestLibrary::Song("Bravo")}),
+          connection(QStringLiteral("Test")), query(QStringLiteral("Q"), &connection) {
+        connection.SetConnectionString(library.ConnectionString());
+        connection.Open();
+        query.SetSQL(QStringLiteral("select * from Songs order by Name "));
+        query.SetIndexFieldNames(QStringLiteral("Name;ID"));
+        query.Open();
+    }
+
+    QStringList names() {
+        QStringList result;
+        for (int row = 0; row < query.RecordCount(); ++row)
+            result << query.ValueAt(row, query.FieldIndex(QStringLiteral("Name"))).toString();
+        return result;
+    }
+    int id() { return query.FieldByName(QStringLiteral("ID")).AsInteger(); }
+
+    TestLibrary library;
+    TConnection connection;
+    TQuery query;
+};
+
+} // namespace
+
+TEST_F(QueryTest, BrowsesInTheLocalIndexOrderWithBeginningAndEnd) {
+    EXPECT_EQ(names(), (QStringList{"Bravo", "Bravo", "Charlie", "alpha"}));
+    EXPECT_EQ(query.FieldNames().size(), 8);
+    EXPECT_TRUE(query.Bof());
+    EXPECT_FALSE(query.Eof());
+    EXPECT_EQ(id(), 3);
+    query.Next();
+    EXPECT_EQ(id(), 4);
+    query.Last();
+    EXPECT_TRUE(query.Eof());
+    query.Next();
+    EXPECT_TRUE(query.Eof());
+    EXPECT_EQ(query.FieldByName(QStringLiteral("name")).AsString(), QStringLiteral("alpha"));
+    query.First();
+    query.Prior();
+    EXPECT_TRUE(query.Bof());
+    EXPECT_EQ(query.RecNo(), 1);
+}
+
+TEST_F(QueryTest, LocateFindsExactOrIgnoringCaseAndStaysWhenNothingMatches) {
+    EXPECT_FALSE(query.Locate(QStringLiteral("Name"), QStringLiteral("ALPHA")));
+    EXPECT_EQ(query.RecNo(), 1);
+    EXPECT_TRUE(query.Locate(QStringLiteral("Name"), QStringLiteral("ALPHA"), true));
+    EXPECT_EQ(query.RecNo(), 4);
+    EXPECT_TRUE(query.Locate(QStringLiteral("ID"), 1));
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Charlie"));
+    EXPECT_THROW(query.Locate(QStringLiteral("Nope"), 1), EDatabaseError);
+}
+
+TEST_F(QueryTest, PostedEditIsWrittenAtOnceAndResorted) {
+    query.Locate(QStringLiteral("ID"), 1);
+    query.Edit();
+    EXPECT_EQ(query.State(), TDataSetState::dsEdit);
+    query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Able"));
+    query.Post();
+    EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(library.Scalar(QStringLiteral("select Name from Songs where ID = 1")).toString(), QStringLiteral("Able"));
+    EXPECT_EQ(names().first(), QStringLiteral("Able"));
+    EXPECT_EQ(id(), 1) << "the cursor follows the posted row";
+}
+
+TEST_F(QueryTest, CancelRestoresTheRowAndWritesNothing) {
+    query.Edit();
+    query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Changed"));
+    query.Cancel();
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Bravo"));
+    EXPECT_EQ(library.Scalar(QStringLiteral("select count(*) from Songs where Name = 'Changed'")).toInt(), 0);
+}
+
+TEST_F(QueryTest, AMoveOrLocatePostsAChangedRow) {
+    query.Edit();
+    query.FieldByName(QStringLiteral("Author")).SetAsString(QStringLiteral("Moved"));
+    query.Next();
+    EXPECT_EQ(library.Scalar(QStringLiteral("select Author from Songs where ID = 3")).toString(), QStringLiteral("Moved"));
+}
+
+TEST_F(QueryTest, AppendRunsTheNewRowRuleAndInsertsOnPost) {
+    query.SetOnNewRecord([](TQuery& q) { q.FieldByName(QStringLiteral("ID")).SetAsInteger(40); });
+    query.Append();
+    EXPECT_EQ(query.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(id(), 40);
+    query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Delta"));
+    query.Post();
+    EXPECT_EQ(library.Scalar(QStringLiteral("select Name from Songs where ID = 40")).toString(), QStringLiteral("Delta"));
+    EXPECT_EQ(names(), (QStringList{"Bravo", "Bravo", "Charlie", "Delta", "alpha"}));
+    EXPECT_EQ(id(), 40);
+}
+
+TEST_F(QueryTest, AFailingNewRowRuleAbandonsTheInsertAtThePreviousRow) {
+    query.Next();
+    query.SetOnNewRecord([](TQuery&) { throw EBlankDataInvalid(QStringLiteral("no key")); });
+    EXPECT_THROW(query.Insert(), EBlankDataInvalid);
+    EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(query.RecordCount(), 4);
+    EXPECT_EQ(id(), 4);
+}
+
+TEST_F(QueryTest, DeleteRemovesTheRowFromTheFile) {
+    query.Locate(QStringLiteral("ID"), 3);
+    query.Delete();
+    EXPECT_EQ(query.RecordCount(), 3);
+    EXPECT_EQ(library.Scalar(QStringLiteral("select count(*) from Songs")).toInt(), 3);
+    EXPECT_EQ(id(), 4) << "the cursor moves to the row after the deleted one";
+}
+
+TEST_F(QueryTest, ChangeFlagsRefuseWhatTheQueryMayNotDo) {
+    TQuery updateOnly(QStringLiteral("U"), &connection);
+    updateOnly.SetUpdateOptions(TUpdateOptions::UpdateOnly());
+    updateOnly.SetSQL(QStringLiteral("select * from QMRef order by RefCode "));
+    updateOnly.Open();
+    EXPECT_THROW(updateOnly.Append(), EDatabaseError);
+    EXPECT_THROW(updateOnly.Delete(), EDatabaseError);
+    EXPECT_NO_THROW(updateOnly.Edit());
+
+    TQuery readOnly(QStringLiteral("R"), &connection);
+    readOnly.SetUpdateOptions(TUpdateOptions::ReadOnly());
+    readOnly.SetSQL(QStringLiteral("Select * from QMRef order by RefCode"));
+    readOnly.Open();
+    EXPECT_FALSE(readOnly.CanModify());
+    EXPECT_THROW(readOnly.Edit(), EDatabaseError);
+
+    TQuery projection(QStringLiteral("P"), &connection);
+    projection.SetSQL(QStringLiteral("select ID, Name from Songs"));
+    projection.Open();
+    EXPECT_THROW(projection.Edit(), EDatabaseError) << "only select * queries know their table";
+    EXPECT_THROW(query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("x")), EDatabaseError)
+        << "a field is changed only in edit or insert state";
+}
+
+TEST_F(QueryTest, NamedParametersAreBoundNeverJoinedIntoTheText) {
+    TQuery find(QStringLiteral("F"), &connection);
+    find.SetSQL(QStringLiteral("select ID, Name from Songs where Name like :Anm order by Name "));
+    find.SetParam(QStringLiteral("Anm"), QStringLiteral("%'; drop table Songs; --%"));
+    find.Open();
+    EXPECT_TRUE(find.IsEmpty());
+    find.Close();
+    find.SetParam(QStringLiteral("Anm"), QStringLiteral("%RAV%"));
+    find.Open();
+    EXPECT_EQ(find.RecordCount(), 2);
+    EXPECT_EQ(library.Scalar(QStringLiteral("select count(*) from Songs")).toInt(), 4);
+}
+
+TEST_F(QueryTest, RefreshReadsOtherProgramsChangesAndKeepsTheRow) {
+    query.Locate(QStringLiteral("ID"), 1);
+    library.Exec(QStringLiteral("insert into Songs (ID, Name) values (9, 'Aaa')"));
+    query.Refresh();
+    EXPECT_EQ(query.RecordCount(), 5);
+    EXPECT_EQ(id(), 1);
+}
+
+TEST_F(QueryTest, DataSourceTellsLinkedControlsWhatHappened) {
+    TDataSource source(QStringLiteral("S"), &query);
+    QSignalSpy moved(&source, &TDataSource::recordMoved);
+    QSignalSpy state(&source, &TDataSource::stateChanged);
+    QSignalSpy data(&source, &TDataSource::dataChanged);
+    QSignalSpy active(&source, &TDataSource::activeChanged);
+    query.Next();
+    EXPECT_EQ(moved.count(), 1);
+    query.Edit();
+    query.FieldByName(QStringLiteral("Label")).SetAsString(QStringLiteral("L"));
+    query.Post();
+    EXPECT_EQ(state.count(), 2);
+    EXPECT_GE(data.count(), 1);
+    query.Close();
+    EXPECT_EQ(active.count(), 1);
+    EXPECT_EQ(source.State(), TDataSetState::dsInactive);
+}

@@ -1,0 +1,156 @@
+#include "tools/LibraryCreator.h"
+
+#include "data/ConnectionConfig.h"
+#include "platform/Exception.h"
+#include "tools/DemoBible.h"
+#include "tools/DemoSongs.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+namespace LibraryCreator {
+
+namespace {
+
+const QString SongSelectAddress = QStringLiteral("https://songselect.ccli.com");
+
+// A SQLite file written under a temporary name and moved into place only when complete.
+class NewDatabaseFile {
+public:
+    explicit NewDatabaseFile(QString file) : FFile(std::move(file)), FTemporary(FFile + QStringLiteral(".new")) {
+        static QAtomicInt counter;
+        FConnection = QStringLiteral("library-writer#%1").arg(counter.fetchAndAddRelaxed(1));
+        QFile::remove(FTemporary);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnection);
+        db.setDatabaseName(FTemporary);
+        if (!db.open())
+            throw Exception(QStringLiteral("Cannot create %1: %2").arg(FTemporary, db.lastError().text()));
+        Exec(QStringLiteral("BEGIN"));
+    }
+    ~NewDatabaseFile() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(FConnection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(FConnection);
+        if (!FDone)
+            QFile::remove(FTemporary);
+    }
+    NewDatabaseFile(const NewDatabaseFile&) = delete;
+    NewDatabaseFile& operator=(const NewDatabaseFile&) = delete;
+
+    void Exec(const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery query(QSqlDatabase::database(FConnection, false));
+        if (!query.prepare(sql))
+            Fail(query);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            Fail(query);
+    }
+
+    void Finish() {
+        Exec(QStringLiteral("COMMIT"));
+        QSqlDatabase::database(FConnection, false).close();
+        QFile::remove(FFile);
+        if (!QFile::rename(FTemporary, FFile))
+            throw Exception(QStringLiteral("Cannot move %1 to %2.").arg(FTemporary, FFile));
+        FDone = true;
+    }
+
+private:
+    [[noreturn]] void Fail(const QSqlQuery& query) const {
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(FFile, query.lastError().text()));
+    }
+
+    QString FFile;
+    QString FTemporary;
+    QString FConnection;
+    bool FDone = false;
+};
+
+void makeFolder(const QString& path) {
+    if (!QDir().mkpath(path))
+        throw Exception(QStringLiteral("Cannot create the folder %1.").arg(path));
+}
+
+} // namespace
+
+QString DefaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quiremark");
+}
+
+std::vector<std::pair<QString, QString>> DefaultSettings(const QString& resourcesFolder) {
+    return {
+        {QStringLiteral("APPEARANCE"), QStringLiteral("Windows")},
+        {QStringLiteral("BACKGROUND"), QStringLiteral("SYSIMAGEImage4")},
+        {QStringLiteral("CCLIACCESS"), SongSelectAddress},
+        {QStringLiteral("CRSIZE"), QStringLiteral("12")},
+        {QStringLiteral("PROGRAMDATA"), resourcesFolder},
+        {QStringLiteral("SHOWCR"), QStringLiteral("TRUE")},
+    };
+}
+
+void WriteSongDatabase(const QString& file, const std::vector<DemoSong>& songs,
+                       const std::vector<std::pair<QString, QString>>& settings) {
+    NewDatabaseFile db(file);
+    db.Exec(QStringLiteral("CREATE TABLE Songs (ID INTEGER PRIMARY KEY, Name TEXT, Label TEXT, Author TEXT, "
+                           "Licence TEXT, Copyright TEXT, Verses TEXT, Background TEXT)"));
+    db.Exec(QStringLiteral("CREATE INDEX SongsByName ON Songs (Name)"));
+    db.Exec(QStringLiteral("CREATE TABLE MainSys (Code TEXT PRIMARY KEY, NextKey INTEGER NOT NULL DEFAULT 0)"));
+    db.Exec(QStringLiteral("CREATE TABLE QMRef (RefCode TEXT PRIMARY KEY, ReferenceValue TEXT)"));
+    int id = 0;
+    for (const DemoSong& song : songs)
+        db.Exec(QStringLiteral("INSERT INTO Songs (ID, Name, Label, Author, Licence, Copyright, Verses, Background) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {++id, song.Name, song.Label, song.Author, song.Licence, song.Copyright, song.Verses,
+                 song.Background});
+    db.Exec(QStringLiteral("INSERT INTO MainSys (Code, NextKey) VALUES ('Song', ?)"), {id});
+    for (const auto& [key, value] : settings)
+        db.Exec(QStringLiteral("INSERT INTO QMRef (RefCode, ReferenceValue) VALUES (?, ?)"), {key, value});
+    db.Finish();
+}
+
+void WriteBibleDatabase(const QString& file) {
+    NewDatabaseFile db(file);
+    db.Exec(QStringLiteral("CREATE TABLE Bible (BibleID INTEGER PRIMARY KEY, Description TEXT)"));
+    db.Exec(QStringLiteral("INSERT INTO Bible (BibleID, Description) VALUES (1, 'King James Version (selected chapters)')"));
+    db.Exec(QStringLiteral("CREATE TABLE Book (BookID INTEGER PRIMARY KEY, Description TEXT)"));
+    db.Exec(QStringLiteral("CREATE TABLE Verse (Bible INTEGER, Book INTEGER, Chapter INTEGER, Verse INTEGER, "
+                           "Content TEXT)"));
+    db.Exec(QStringLiteral("CREATE INDEX VerseByChapter ON Verse (Book, Chapter, Verse)"));
+    for (const DemoBook& book : DemoBooks())
+        db.Exec(QStringLiteral("INSERT INTO Book (BookID, Description) VALUES (?, ?)"),
+                {book.BookID, QString::fromUtf8(book.Description)});
+    for (const DemoVerse& verse : DemoVerses())
+        db.Exec(QStringLiteral("INSERT INTO Verse (Bible, Book, Chapter, Verse, Content) VALUES (1, ?, ?, ?, ?)"),
+                {verse.Book, verse.Chapter, verse.Verse, QString::fromUtf8(verse.Content)});
+    db.Finish();
+}
+
+QString CreateLibrary(const QString& folder, const Options& options) {
+    const QString root = QDir(folder).absolutePath();
+    const QString songFile = root + QStringLiteral("/songs.db");
+    if (QFileInfo::exists(songFile) && !options.Force)
+        throw Exception(QStringLiteral("%1 already exists; use --force to replace it with a new library.").arg(songFile));
+    const QString resources = root + QStringLiteral("/Resources");
+    for (const char* sub : {"Audio", "Video", "PowerPoint", "Bibles"})
+        makeFolder(resources + u'/' + QLatin1String(sub));
+    const QString bibleFile = resources + QStringLiteral("/Bibles/KJV.db");
+    if (!QFileInfo::exists(bibleFile) || options.Force)
+        WriteBibleDatabase(bibleFile);
+    WriteSongDatabase(songFile, DemoSongs(), DefaultSettings(resources));
+    if (options.WriteConfig)
+        ConnectionConfig::WriteDatabasePath(
+            songFile, options.ConfigPath.isEmpty() ? ConnectionConfig::DefaultPath() : options.ConfigPath);
+    return songFile;
+}
+
+} // namespace LibraryCreator
