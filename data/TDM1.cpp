@@ -57,6 +57,7 @@ TDM1::TDM1(std::function<QString()> connectionString, QObject* parent)
     SongQuery->SetOnNewRecord([this](TQuery& dataSet) { SongQueryNewRecord(dataSet); });
     SongLocateQuery = new TQuery(QStringLiteral("SongLocateQuery"), QMConnection, this);
     SongLocateQuery->SetUpdateOptions(TUpdateOptions::ReadOnly());
+    SongLocateQuery->SetMaxRecords(1); // only the first match is used
     SongData = new TDataSource(QStringLiteral("SongData"), SongQuery, this);
 
     BibleQuery = new TQuery(QStringLiteral("BibleQuery"), BibleConnection, this);

@@ -152,7 +152,7 @@ void TQuery::Open() {
     const int fieldCount = static_cast<int>(FFieldNames.size());
 
     FRows.clear();
-    while (query.next()) {
+    while ((FMaxRecords == 0 || static_cast<int>(FRows.size()) < FMaxRecords) && query.next()) {
         Row row;
         if (firstField == 1)
             row.RowId = query.value(0).toLongLong();
@@ -362,10 +362,7 @@ void TQuery::Post() {
     else
         return;
     FModified = false;
-    const qint64 rowId = FRows[FCurrent].RowId;
-    SortRows();
-    const auto posted = std::find_if(FRows.begin(), FRows.end(), [&](const Row& r) { return r.RowId == rowId; });
-    FCurrent = posted == FRows.end() ? 0 : static_cast<int>(posted - FRows.begin());
+    RepositionCurrentRow();
     SetState(TDataSetState::dsBrowse);
     emit dataChanged();
     emit recordMoved();
@@ -487,23 +484,39 @@ void TQuery::Delete() {
     emit recordMoved();
 }
 
+// The local index's order of two rows.
+bool TQuery::RowLess(const Row& a, const Row& b) const {
+    for (int key : FIndexFields) {
+        const int order = compareValues(a.Values[key], b.Values[key]);
+        if (order != 0)
+            return order < 0;
+    }
+    return false;
+}
+
 void TQuery::SortRows() {
-    if (FIndexFieldNames.isEmpty() || FRows.size() < 2)
-        return;
-    QVector<int> keys;
+    FIndexFields.clear();
     for (const QString& name : FIndexFieldNames.split(u';', Qt::SkipEmptyParts)) {
         const int index = FieldIndex(name.trimmed());
         if (index >= 0)
-            keys << index;
+            FIndexFields << index;
     }
-    if (keys.isEmpty())
+    if (FIndexFields.isEmpty() || FRows.size() < 2)
         return;
-    std::stable_sort(FRows.begin(), FRows.end(), [&keys](const Row& a, const Row& b) {
-        for (int key : keys) {
-            const int order = compareValues(a.Values[key], b.Values[key]);
-            if (order != 0)
-                return order < 0;
-        }
-        return false;
-    });
+    std::stable_sort(FRows.begin(), FRows.end(), [this](const Row& a, const Row& b) { return RowLess(a, b); });
+}
+
+// After a post only the posted row can be out of place: move it to where the local index wants it.
+void TQuery::RepositionCurrentRow() {
+    const int last = RecordCount() - 1;
+    const bool afterPrevious = FCurrent == 0 || !RowLess(FRows[FCurrent], FRows[FCurrent - 1]);
+    const bool beforeNext = FCurrent == last || !RowLess(FRows[FCurrent + 1], FRows[FCurrent]);
+    if (FIndexFields.isEmpty() || (afterPrevious && beforeNext))
+        return;
+    Row row = std::move(FRows[FCurrent]);
+    FRows.erase(FRows.begin() + FCurrent);
+    const auto place = std::upper_bound(FRows.begin(), FRows.end(), row,
+                                        [this](const Row& a, const Row& b) { return RowLess(a, b); });
+    FCurrent = static_cast<int>(place - FRows.begin());
+    FRows.insert(place, std::move(row));
 }

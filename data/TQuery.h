@@ -61,6 +61,8 @@ public:
     // Local order of the rows, whatever the SQL returns: field names separated by ";".
     void SetIndexFieldNames(const QString& names);
     const QString& IndexFieldNames() const { return FIndexFieldNames; }
+    // Fetches at most this many rows when opened (0: all); for queries read only for their first rows.
+    void SetMaxRecords(int count) { FMaxRecords = count; }
     // Runs whenever a new row is started (Insert, Append); an exception abandons the new row.
     void SetOnNewRecord(std::function<void(TQuery&)> handler) { FOnNewRecord = std::move(handler); }
 
@@ -120,6 +122,8 @@ private:
     void BeginNewRow(int position);
     void MoveTo(int index);
     void SortRows();
+    bool RowLess(const Row& a, const Row& b) const;
+    void RepositionCurrentRow();
     void SetFieldValue(int field, const QVariant& value);
     void PostUpdate();
     void PostInsert();
@@ -133,6 +137,8 @@ private:
     TUpdateOptions FUpdateOptions;
     QString FIndexFieldNames;
     std::function<void(TQuery&)> FOnNewRecord;
+    int FMaxRecords = 0;
+    QVector<int> FIndexFields;
 
     TDataSetState FState = TDataSetState::dsInactive;
     QString FUpdateTable; // empty when the SQL is not of the updatable shape

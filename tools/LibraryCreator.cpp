@@ -56,8 +56,11 @@ public:
             Fail(query);
     }
 
-    void Finish() {
+    void Finish(bool writeAheadLog) {
         Exec(QStringLiteral("COMMIT"));
+        // A write-ahead log makes each posted change one synchronous write instead of three.
+        if (writeAheadLog)
+            Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         QSqlDatabase::database(FConnection, false).close();
         QFile::remove(FFile);
         if (!QFile::rename(FTemporary, FFile))
@@ -115,7 +118,7 @@ void WriteSongDatabase(const QString& file, const std::vector<DemoSong>& songs,
     db.Exec(QStringLiteral("INSERT INTO MainSys (Code, NextKey) VALUES ('Song', ?)"), {id});
     for (const auto& [key, value] : settings)
         db.Exec(QStringLiteral("INSERT INTO QMRef (RefCode, ReferenceValue) VALUES (?, ?)"), {key, value});
-    db.Finish();
+    db.Finish(true);
 }
 
 void WriteBibleDatabase(const QString& file) {
@@ -132,7 +135,7 @@ void WriteBibleDatabase(const QString& file) {
     for (const DemoVerse& verse : DemoVerses())
         db.Exec(QStringLiteral("INSERT INTO Verse (Bible, Book, Chapter, Verse, Content) VALUES (1, ?, ?, ?, ?)"),
                 {verse.Book, verse.Chapter, verse.Verse, QString::fromUtf8(verse.Content)});
-    db.Finish();
+    db.Finish(false);
 }
 
 QString CreateLibrary(const QString& folder, const Options& options) {
