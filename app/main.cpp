@@ -1,24 +1,38 @@
-#include "data/ConnectionConfig.h"
-#include "data/TDM1.h"
-#include "platform/Exception.h"
+#include "app/Startup.h"
+#include "app/TMainForm.h"
+#include "platform/QtServices.h"
 #include "platform/Services.h"
+#include "platform/TApplication.h"
+#include "platform/TStyleManager.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    const QString connectionString = ConnectionConfig::ReadConnectionString();
-    DM1 = new TDM1([connectionString] { return connectionString; }, &app);
-    try {
-        DM1->DataModuleCreate();
-    } catch (const Exception& error) {
-        QMessageBox::critical(nullptr, QStringLiteral("Quiremark"), error.Message());
-    }
-    QLabel window(QStringLiteral("%1 songs").arg(DM1->SongQuery->RecordCount()));
-    window.setWindowTitle(QStringLiteral("Quiremark"));
-    window.resize(1043, 598);
-    window.show();
-    return app.exec();
+    TApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quiremark"));
+    QApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quiremark.png")));
+
+    QtMessageService messages;
+    TStyleManager styles;
+    QtDialogService dialogs;
+    QtDesktopService desktop;
+    QtSystemInfo system;
+    Services() = PlatformServices{&messages, &styles, &dialogs, &desktop, &system};
+    styles.TrySetStyle(QStringLiteral("Windows"));
+
+    CreateApplicationWindows({});
+    MainForm->show();
+    // For the start-up benchmark: report when the main window is on screen and end.
+    if (qEnvironmentVariableIsSet("QUIREMARK_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, [] {
+            QTextStream(stdout) << "shown\n";
+            QApplication::quit();
+        });
+    const int result = app.exec();
+    DestroyApplicationWindows();
+    Services() = PlatformServices{};
+    return result;
 }

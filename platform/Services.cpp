@@ -21,10 +21,41 @@ public:
         return true;
     }
     QString ActiveStyle() const override { return FActive; }
+    QStringList StyleNames() const override { return {QStringLiteral("Windows")}; }
 
 private:
     QString FActive = QStringLiteral("Windows");
 };
+
+class CancelledDialogs final : public IDialogService {
+public:
+    QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString ChooseFolder(const QString&, const QString&) override { return {}; }
+    QString OpenPicture(const QString&, const QString&) override { return {}; }
+};
+
+class NoDesktop final : public IDesktopService {
+public:
+    QString ClipboardText() const override { return FText; }
+    void SetClipboardText(const QString& text) override { FText = text; }
+    bool ShellOpen(const QString&) override { return false; }
+
+private:
+    QString FText;
+};
+
+class OneMonitor final : public ISystemInfo {
+public:
+    QVector<QRect> Monitors() const override { return {QRect(0, 0, 1920, 1080)}; }
+    int WheelScrollLines() const override { return 3; }
+    int DragThreshold() const override { return 10; }
+};
+
+template <typename Interface, typename Fallback> Interface& installedOr(Interface* installed) {
+    static Fallback fallback;
+    return installed ? *installed : fallback;
+}
 
 } // namespace
 
@@ -33,14 +64,8 @@ PlatformServices& Services() {
     return services;
 }
 
-IMessageService& Messages() {
-    static StderrMessages fallback;
-    auto* installed = Services().Messages;
-    return installed ? *installed : fallback;
-}
-
-IStyleManager& Styles() {
-    static NameOnlyStyles fallback;
-    auto* installed = Services().Styles;
-    return installed ? *installed : fallback;
-}
+IMessageService& Messages() { return installedOr<IMessageService, StderrMessages>(Services().Messages); }
+IStyleManager& Styles() { return installedOr<IStyleManager, NameOnlyStyles>(Services().Styles); }
+IDialogService& Dialogs() { return installedOr<IDialogService, CancelledDialogs>(Services().Dialogs); }
+IDesktopService& Desktop() { return installedOr<IDesktopService, NoDesktop>(Services().Desktop); }
+ISystemInfo& SystemInfo() { return installedOr<ISystemInfo, OneMonitor>(Services().System); }

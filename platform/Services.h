@@ -1,18 +1,25 @@
 #pragma once
 
-#include "platform/MessageService.h"
+#include "platform/Interfaces.h"
 
-// The platform services in use. The application installs the Qt implementations at start-up;
-// tests install doubles. Without an installation, messages go to the standard error stream and
-// theme switching accepts every name, so logic can run where no window system exists.
+// The platform services in use. The application installs the Qt implementations at start-up; tests
+// install doubles. A service that was not installed has a quiet fallback (messages go to the standard
+// error stream, questions are answered no, dialogs are cancelled, every theme name is accepted), so logic
+// runs where no window system exists.
 struct PlatformServices {
     IMessageService* Messages = nullptr;
     IStyleManager* Styles = nullptr;
+    IDialogService* Dialogs = nullptr;
+    IDesktopService* Desktop = nullptr;
+    ISystemInfo* System = nullptr;
 };
 
 PlatformServices& Services();
 IMessageService& Messages();
 IStyleManager& Styles();
+IDialogService& Dialogs();
+IDesktopService& Desktop();
+ISystemInfo& SystemInfo();
 
 // Installs services for the lifetime of the guard and restores the previous ones afterwards.
 class ScopedServices {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/MessageService.h"
-#include "tests/support/QtPrinters.h"
+#include "platform/Interfaces.h"
 #include "platform/Services.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QStringList>
 #include <deque>
@@ -38,6 +38,7 @@ public:
         return true;
     }
     QString ActiveStyle() const override { return FActive; }
+    QStringList StyleNames() const override { return Known; }
 
     QStringList Known{QStringLiteral("Windows"), QStringLiteral("Carbon")};
     QStringList Requested;
@@ -46,9 +47,58 @@ private:
     QString FActive = QStringLiteral("Windows");
 };
 
-// Installs both doubles for the lifetime of a test.
+// Answers every dialog with the next scripted path (none left: cancelled) and records the captions.
+class ScriptedDialogs final : public IDialogService {
+public:
+    QString OpenFile(const QString& caption, const QString&, const QString&) override { return Next(caption); }
+    QString SaveFile(const QString& caption, const QString&, const QString&) override { return Next(caption); }
+    QString ChooseFolder(const QString& caption, const QString&) override { return Next(caption); }
+    QString OpenPicture(const QString& caption, const QString&) override { return Next(caption); }
+
+    std::deque<QString> Answers;
+    QStringList Captions;
+
+private:
+    QString Next(const QString& caption) {
+        Captions << caption;
+        if (Answers.empty())
+            return {};
+        QString answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+};
+
+class ScriptedDesktop final : public IDesktopService {
+public:
+    QString ClipboardText() const override { return Clipboard; }
+    void SetClipboardText(const QString& text) override { Clipboard = text; }
+    bool ShellOpen(const QString& target) override {
+        Opened << target;
+        return true;
+    }
+
+    QString Clipboard;
+    QStringList Opened;
+};
+
+class ScriptedSystem final : public ISystemInfo {
+public:
+    QVector<QRect> Monitors() const override { return MonitorList; }
+    int WheelScrollLines() const override { return WheelLines; }
+    int DragThreshold() const override { return Threshold; }
+
+    QVector<QRect> MonitorList{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 720)};
+    int WheelLines = 3;
+    int Threshold = 5;
+};
+
+// Installs all doubles for the lifetime of a test.
 struct ScriptedServices {
     ScriptedMessages Messages;
     ScriptedStyles Styles;
-    ScopedServices Installed{PlatformServices{&Messages, &Styles}};
+    ScriptedDialogs Dialogs;
+    ScriptedDesktop Desktop;
+    ScriptedSystem System;
+    ScopedServices Installed{PlatformServices{&Messages, &Styles, &Dialogs, &Desktop, &System}};
 };

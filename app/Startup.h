@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Creates the windows and the data module in their fixed order, each completely before the next. An error
+// in one creation is reported and start-up goes on with the next.
+struct StartupOptions {
+    QString ConfigPath; // installation configuration; empty: the default place
+};
+
+void CreateApplicationWindows(const StartupOptions& options);
+// Frees everything CreateApplicationWindows made, in reverse order.
+void DestroyApplicationWindows();

@@ -1,0 +1,487 @@
+#include "app/TMainForm.h"
+
+#include "app/TAboutForm.h"
+#include "controls/TCategoryPanelGroup.h"
+#include "controls/TFileListBox.h"
+#include "controls/TImageList.h"
+#include "controls/TPictureControl.h"
+#include "controls/TSideMenuFrame.h"
+#include "controls/TSideMenuWindow.h"
+#include "data/ConnectionConfig.h"
+#include "data/TDM1.h"
+#include "editing/TEditScheduleSong.h"
+#include "editing/TEditSongScreen.h"
+#include "editing/TNewSongScreen.h"
+#include "platform/Services.h"
+#include "platform/TApplication.h"
+#include "platform/WindowPlacement.h"
+#include "presentation/TDisplayScreen.h"
+#include "setup/TBackgroundEdit.h"
+#include "setup/TQuickSetup.h"
+#include "setup/TSetupForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+template <typename T> T* named(T* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QWidget* page(const QString& name) { return named(new QWidget, name); }
+
+QVBoxLayout* column(QWidget* parent) {
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+// A bar of the given height holding one button at x 106, as the file tabs have.
+QWidget* updateBar(QPushButton*& button, const QString& name) {
+    auto* bar = new QWidget;
+    bar->setFixedHeight(29);
+    button = named(new QPushButton(QStringLiteral("Update List"), bar), name);
+    button->setGeometry(106, 2, 75, 25);
+    return bar;
+}
+
+QWidget* fileTab(const QString& tabName, TFileListBox*& list, const QString& listName, QPushButton*& button,
+                 const QString& buttonName) {
+    QWidget* tab = page(tabName);
+    auto* layout = column(tab);
+    list = new TFileListBox(listName, tab);
+    layout->addWidget(list, 1);
+    layout->addWidget(updateBar(button, buttonName));
+    return tab;
+}
+
+} // namespace
+
+TMainForm::TMainForm(const QString& configPath, QWidget* parent)
+    : QMainWindow(parent), MainImages(MainImageList()), FConfigPath(configPath) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Quiremark"));
+    setWindowIcon(QIcon(QStringLiteral(":/quiremark.png")));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+    resize(1043, 598 + 25);
+
+    FFrame = new TSideMenuFrame(39, false, this);
+    setCentralWidget(FFrame);
+    Panel1 = FFrame->Panel1;
+    BuildCommands();
+    BuildHeader();
+
+    auto* panel2 = named(new QWidget(FFrame->Content()), QStringLiteral("Panel2"));
+    column(FFrame->Content())->addWidget(panel2);
+    auto* grid = new QHBoxLayout(panel2);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(2);
+    auto* gridPanel = named(new QWidget(panel2), QStringLiteral("GridPanel1"));
+    grid->addWidget(gridPanel);
+    auto* columns = new QHBoxLayout(gridPanel);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(2);
+    // The three columns keep their shares of the width: 33.92 %, 33.73 % and 32.35 %.
+    columns->addWidget(BuildLibraryColumn(), 3392);
+    columns->addWidget(BuildPreviewColumn(), 3373);
+    columns->addWidget(BuildLiveColumn(), 3235);
+
+    qApp->installEventFilter(this);
+}
+
+TMainForm::~TMainForm() {
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::BuildCommands() {
+    const auto command = [this](const QString& name, const QString& caption, int image) {
+        auto* action = new QAction(MainImages.Icon(image), caption, this);
+        action->setObjectName(name);
+        return action;
+    };
+    actExit = command(QStringLiteral("actExit"), QStringLiteral("&Exit"), 0);
+    actmExit = command(QStringLiteral("actmExit"), QStringLiteral("&Exit"), 0);
+    for (QAction* exit : {actExit, actmExit}) {
+        SetHint(exit, QStringLiteral("Exit|Exit Application"));
+        connect(exit, &QAction::triggered, this, &QWidget::close);
+    }
+    actEdit = command(QStringLiteral("actEdit"), QStringLiteral("Edit Song"), 14);
+    actClone = command(QStringLiteral("actClone"), QStringLiteral("Clone"), 15);
+    actNew = command(QStringLiteral("actNew"), QStringLiteral("New Song"), 13);
+    actEdsch = command(QStringLiteral("actEdsch"), QStringLiteral("Shd Song"), 7);
+    actLoad = command(QStringLiteral("actLoad"), QStringLiteral("Load"), 6);
+    actmLoad = command(QStringLiteral("actmLoad"), QStringLiteral("&Load"), 6);
+    actSave = command(QStringLiteral("actSave"), QStringLiteral("Save"), 16);
+    actmSave = command(QStringLiteral("actmSave"), QStringLiteral("&Save"), 16);
+    actAbout = command(QStringLiteral("actAbout"), QStringLiteral("&About"), 8);
+    actmAbout = command(QStringLiteral("actmAbout"), QStringLiteral("&About"), 8);
+    actQSet = command(QStringLiteral("actQSet"), QStringLiteral("&Quick Set"), 3);
+    actSetup = command(QStringLiteral("actSetup"), QStringLiteral("&Setup"), 2);
+    for (QAction* about : {actAbout, actmAbout})
+        SetHint(about, QStringLiteral("About|About Application"));
+    // Schedule files arrive with the schedule; until then the commands are shown but cannot be used.
+    for (QAction* schedule : {actLoad, actmLoad, actSave, actmSave})
+        schedule->setEnabled(false);
+
+    connect(actEdit, &QAction::triggered, this, [this] { ShowModal(EditSongScreen); });
+    connect(actClone, &QAction::triggered, this, [this] { ShowModal(NewSongScreen); });
+    connect(actNew, &QAction::triggered, this, [this] { ShowModal(NewSongScreen); });
+    connect(actEdsch, &QAction::triggered, this, [this] { ShowModal(EditScheduleSong); });
+    connect(actAbout, &QAction::triggered, this, [this] { ShowModal(AboutForm); });
+    connect(actmAbout, &QAction::triggered, this, [this] { ShowModal(AboutForm); });
+    connect(actQSet, &QAction::triggered, this, [this] { ShowModal(QuickSetup); });
+    connect(actSetup, &QAction::triggered, this, [this] { ShowModal(SetupForm); });
+
+    for (QAction* action : {actExit, actEdit, actClone, actNew, actEdsch, actLoad, actSave, actAbout})
+        FFrame->AddButton(action);
+
+    ActionMainMenuBar1 = named(new QMenuBar(this), QStringLiteral("ActionMainMenuBar1"));
+    QFont segoe(QStringLiteral("Segoe UI"));
+    segoe.setPointSize(9);
+    ActionMainMenuBar1->setFont(segoe);
+    QMenu* file = ActionMainMenuBar1->addMenu(QStringLiteral("&File"));
+    file->addActions({actmExit, actQSet, actSetup});
+    QMenu* schedule = ActionMainMenuBar1->addMenu(QStringLiteral("&Schedule"));
+    schedule->addActions({actmLoad, actmSave});
+    QMenu* help = ActionMainMenuBar1->addMenu(QStringLiteral("&Help"));
+    help->addAction(actmAbout);
+    setMenuBar(ActionMainMenuBar1);
+}
+
+void TMainForm::ShowModal(QWidget* window) {
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->exec();
+}
+
+void TMainForm::BuildHeader() {
+    auto* layout = new QHBoxLayout(Panel1);
+    layout->setContentsMargins(70, 0, 10, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    const auto headerButton = [this, layout](const QString& name, const QString& caption, bool bold) {
+        auto* button = named(new QPushButton(caption, Panel1), name);
+        button->setFixedSize(75, 25);
+        if (bold) {
+            QFont font = button->font();
+            font.setBold(true);
+            button->setFont(font);
+        }
+        layout->addWidget(button);
+        return button;
+    };
+    Button4 = headerButton(QStringLiteral("Button4"), QStringLiteral("Show"), false);
+    Button5 = headerButton(QStringLiteral("Button5"), QStringLiteral("Hide"), false);
+    Button3 = headerButton(QStringLiteral("Button3"), QStringLiteral("Black"), true);
+}
+
+QWidget* TMainForm::BuildLibraryColumn() {
+    auto* panel3 = named(new QWidget, QStringLiteral("Panel3"));
+    Splitter1 = named(new QSplitter(Qt::Vertical), QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(4);
+    column(panel3)->addWidget(Splitter1);
+
+    auto* panel5 = named(new QWidget, QStringLiteral("Panel5"));
+    auto* upper = column(panel5);
+    auto* caption = named(new QLabel(QStringLiteral("Schedule")), QStringLiteral("Panel12"));
+    caption->setFixedHeight(22);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setAutoFillBackground(true);
+    caption->setBackgroundRole(QPalette::Button);
+    upper->addWidget(caption);
+    ListBox1 = named(new QListWidget, QStringLiteral("ListBox1"));
+    upper->addWidget(ListBox1, 1);
+    Splitter1->addWidget(panel5);
+
+    auto* panel4 = named(new QWidget, QStringLiteral("Panel4"));
+    PageControl1 = named(new QTabWidget, QStringLiteral("PageControl1"));
+    column(panel4)->addWidget(PageControl1);
+
+    QWidget* songs = page(QStringLiteral("TabSheet1"));
+    auto* songLayout = column(songs);
+    auto* panel10 = named(new QWidget, QStringLiteral("Panel10"));
+    panel10->setFixedHeight(29);
+    named(new QLabel(QStringLiteral("Title"), panel10), QStringLiteral("Label1"))->move(20, 6);
+    DBFind = named(new QLineEdit(panel10), QStringLiteral("DBFind"));
+    DBFind->setGeometry(60, 2, 225, 23);
+    songLayout->addWidget(panel10);
+    DBColGrid1 = named(new QTableView, QStringLiteral("DBColGrid1"));
+    DBColGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBColGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    songLayout->addWidget(DBColGrid1, 1);
+    auto* panel11 = named(new QWidget, QStringLiteral("Panel11"));
+    panel11->setFixedHeight(33);
+    DBSearch = named(new QLineEdit(panel11), QStringLiteral("DBSearch"));
+    DBSearch->setGeometry(10, 6, 225, 22);
+    SpeedButton1 = named(new QPushButton(QStringLiteral("Find"), panel11), QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(246, 6, 41, 22);
+    songLayout->addWidget(panel11);
+    PageControl1->addTab(songs, QStringLiteral("Songs"));
+    PageControl1->addTab(fileTab(QStringLiteral("TabSheet2"), FileListBox4, QStringLiteral("FileListBox4"), Button7,
+                                 QStringLiteral("Button7")),
+                         QStringLiteral("Bibles"));
+    PageControl1->addTab(fileTab(QStringLiteral("TabSheet3"), FileListBox1, QStringLiteral("FileListBox1"), Button1,
+                                 QStringLiteral("Button1")),
+                         QStringLiteral("Audio"));
+    PageControl1->addTab(fileTab(QStringLiteral("TabSheet12"), FileListBox2, QStringLiteral("FileListBox2"), Button2,
+                                 QStringLiteral("Button2")),
+                         QStringLiteral("Video"));
+    PageControl1->addTab(fileTab(QStringLiteral("TabSheet7"), FileListBox3, QStringLiteral("FileListBox3"), Button6,
+                                 QStringLiteral("Button6")),
+                         QStringLiteral("PowerPoint"));
+    for (auto [button, list] : {std::pair{Button1, FileListBox1}, std::pair{Button2, FileListBox2},
+                                std::pair{Button6, FileListBox3}, std::pair{Button7, FileListBox4}})
+        connect(button, &QPushButton::clicked, list, &TFileListBox::Update);
+    Splitter1->addWidget(panel4);
+    Splitter1->setSizes({598 - 267, 267});
+    return panel3;
+}
+
+QFrame* TMainForm::MakeShowBar(const QString& name, QPushButton*& left, const QString& leftName, QPushButton*& right,
+                               const QString& rightName) {
+    auto* bar = named(new QFrame, name);
+    bar->setFixedHeight(26);
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(1, 1, 1, 1);
+    const auto arrow = [bar](const QString& buttonName) {
+        auto* button = named(new QPushButton(bar), buttonName);
+        button->setFixedSize(51, 24);
+        button->setIcon(ArrowImageList().Icon(1));
+        button->setIconSize(QSize(44, 23));
+        button->setFlat(true);
+        return button;
+    };
+    left = arrow(leftName);
+    right = arrow(rightName);
+    auto* caption = new QLabel(QStringLiteral("Show"), bar);
+    QFont bold(QStringLiteral("Tahoma"));
+    bold.setPointSize(10);
+    bold.setBold(true);
+    caption->setFont(bold);
+    caption->setAlignment(Qt::AlignCenter);
+    layout->addWidget(left);
+    layout->addWidget(caption, 1);
+    layout->addWidget(right);
+    return bar;
+}
+
+QWidget* TMainForm::BuildPreviewColumn() {
+    auto* previewPanel = named(new QWidget, QStringLiteral("PreviewPanel"));
+    Splitter2 = named(new QSplitter(Qt::Vertical), QStringLiteral("Splitter2"));
+    Splitter2->setHandleWidth(3);
+    column(previewPanel)->addWidget(Splitter2);
+
+    PageControl3 = named(new QStackedWidget, QStringLiteral("PageControl3"));
+    SongPreviewPage = page(QStringLiteral("SongPreviewPage"));
+    auto* songPreview = column(SongPreviewPage);
+    CategoryPanelGroup1 = new TCategoryPanelGroup(QStringLiteral("CategoryPanelGroup1"));
+    songPreview->addWidget(CategoryPanelGroup1, 1);
+    Panel16 = MakeShowBar(QStringLiteral("Panel16"), Button8, QStringLiteral("Button8"), Button11, QStringLiteral("Button11"));
+    songPreview->addWidget(Panel16);
+    PageControl3->addWidget(SongPreviewPage);
+
+    VideoPreviewPage = page(QStringLiteral("VideoPreviewPage"));
+    auto* videoPreview = column(VideoPreviewPage);
+    WindowsMediaPlayer2 = page(QStringLiteral("WindowsMediaPlayer2"));
+    videoPreview->addWidget(WindowsMediaPlayer2, 1);
+    Panel6 = MakeShowBar(QStringLiteral("Panel6"), Button9, QStringLiteral("Button9"), Button12, QStringLiteral("Button12"));
+    videoPreview->addWidget(Panel6);
+    PageControl3->addWidget(VideoPreviewPage);
+
+    PPTPreviewPage = page(QStringLiteral("PPTPreviewPage"));
+    auto* pptPreview = column(PPTPreviewPage);
+    auto* panel9 = named(new QWidget, QStringLiteral("Panel9"));
+    Label4 = named(new QLabel(QStringLiteral("PowerPoint"), panel9), QStringLiteral("Label4"));
+    Label4->move(10, 10);
+    pptPreview->addWidget(panel9, 1);
+    Panel8 = MakeShowBar(QStringLiteral("Panel8"), Button10, QStringLiteral("Button10"), Button13, QStringLiteral("Button13"));
+    pptPreview->addWidget(Panel8);
+    PageControl3->addWidget(PPTPreviewPage);
+    Splitter2->addWidget(PageControl3);
+
+    PageControl2 = named(new QTabWidget, QStringLiteral("PageControl2"));
+    QWidget* verses = page(QStringLiteral("TabSheet4"));
+    DBMemoEdit1 = named(new QPlainTextEdit, QStringLiteral("DBMemoEdit1"));
+    DBMemoEdit1->setReadOnly(true);
+    DBMemoEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column(verses)->addWidget(DBMemoEdit1);
+    PageControl2->addTab(verses, QStringLiteral("Verses"));
+    QWidget* background = page(QStringLiteral("TabSheet5"));
+    Image1 = new TPictureControl(QStringLiteral("Image1"));
+    column(background)->addWidget(Image1);
+    PageControl2->addTab(background, QStringLiteral("Background"));
+    QWidget* defaultTab = page(QStringLiteral("TabSheet6"));
+    Image3 = new TPictureControl(QStringLiteral("Image3"));
+    column(defaultTab)->addWidget(Image3);
+    PageControl2->addTab(defaultTab, QStringLiteral("Default"));
+    QWidget* audio = page(QStringLiteral("TabSheet10"));
+    WindowsMediaPlayer1 = page(QStringLiteral("WindowsMediaPlayer1"));
+    column(audio)->addWidget(WindowsMediaPlayer1);
+    PageControl2->addTab(audio, QStringLiteral("Audio"));
+    Splitter2->addWidget(PageControl2);
+    Splitter2->setSizes({598 - 223, 223});
+    return previewPanel;
+}
+
+QWidget* TMainForm::BuildLiveColumn() {
+    auto* livePanel = named(new QWidget, QStringLiteral("MainDisplayPanel"));
+    Splitter3 = named(new QSplitter(Qt::Vertical), QStringLiteral("Splitter3"));
+    Splitter3->setHandleWidth(3);
+    column(livePanel)->addWidget(Splitter3);
+
+    PageControl5 = named(new QStackedWidget, QStringLiteral("PageControl5"));
+    SongViewPage = page(QStringLiteral("SongViewPage"));
+    CategoryPanelGroup2 = new TCategoryPanelGroup(QStringLiteral("CategoryPanelGroup2"));
+    column(SongViewPage)->addWidget(CategoryPanelGroup2);
+    PageControl5->addWidget(SongViewPage);
+
+    const auto button = [](QWidget* parent, QPushButton*& into, const QString& name, const QString& caption, int x, int y) {
+        into = named(new QPushButton(caption, parent), name);
+        into->setGeometry(x, y, 75, 25);
+    };
+    VideoViewPage = page(QStringLiteral("VideoViewPage"));
+    auto* panel7 = named(new QWidget, QStringLiteral("Panel7"));
+    column(VideoViewPage)->addWidget(panel7);
+    Label6 = named(new QLabel(QStringLiteral("Video Playing in Show Screen"), panel7), QStringLiteral("Label6"));
+    Label6->move(16, 10);
+    Label2 = named(new QLabel(QStringLiteral("No Video Selected"), panel7), QStringLiteral("Label2"));
+    Label2->move(16, 32);
+    button(panel7, PlayBtn, QStringLiteral("PlayBtn"), QStringLiteral("Play"), 16, 60);
+    button(panel7, PauseBtn, QStringLiteral("PauseBtn"), QStringLiteral("Pause"), 16, 92);
+    button(panel7, ResumeBtn, QStringLiteral("ResumeBtn"), QStringLiteral("Resume"), 16, 124);
+    button(panel7, StopBtn, QStringLiteral("StopBtn"), QStringLiteral("Stop"), 16, 156);
+    button(panel7, ShowBtn, QStringLiteral("ShowBtn"), QStringLiteral("Show"), 112, 60);
+    button(panel7, HideBtn, QStringLiteral("HideBtn"), QStringLiteral("Hide"), 112, 92);
+    button(panel7, RestartBtn, QStringLiteral("RestartBtn"), QStringLiteral("Restart"), 112, 124);
+    PageControl5->addWidget(VideoViewPage);
+
+    PPTView = page(QStringLiteral("PPTView"));
+    auto* panel18 = named(new QWidget, QStringLiteral("Panel18"));
+    column(PPTView)->addWidget(panel18);
+    Label5 = named(new QLabel(QStringLiteral("Show PowerPoint"), panel18), QStringLiteral("Label5"));
+    Label5->move(16, 10);
+    Label7 = named(new QLabel(QStringLiteral("Not Selected"), panel18), QStringLiteral("Label7"));
+    Label7->move(16, 32);
+    button(panel18, PPTOpenBtn, QStringLiteral("PPTOpenBtn"), QStringLiteral("Open"), 16, 60);
+    button(panel18, PPTNextBtn, QStringLiteral("PPTNextBtn"), QStringLiteral("Next"), 16, 92);
+    button(panel18, PPTPreviousBtn, QStringLiteral("PPTPreviousBtn"), QStringLiteral("Previous"), 16, 124);
+    button(panel18, PPTCloseBtn, QStringLiteral("PPTCloseBtn"), QStringLiteral("Close"), 16, 156);
+    Edit1 = named(new QLineEdit(QStringLiteral("1"), panel18), QStringLiteral("Edit1"));
+    Edit1->setGeometry(112, 60, 75, 23);
+    button(panel18, PPTGotoBtn, QStringLiteral("PPTGotoBtn"), QStringLiteral("Goto"), 112, 92);
+    PageControl5->addWidget(PPTView);
+    Splitter3->addWidget(PageControl5);
+
+    PageControl4 = named(new QTabWidget, QStringLiteral("PageControl4"));
+    QWidget* background = page(QStringLiteral("TabSheet8"));
+    Image2 = new TPictureControl(QStringLiteral("Image2"));
+    column(background)->addWidget(Image2);
+    PageControl4->addTab(background, QStringLiteral("Background"));
+    Splitter3->addWidget(PageControl4);
+    Splitter3->setSizes({598 - 224, 224});
+    return livePanel;
+}
+
+void TMainForm::FormCreate() {
+    FConnectionString = ConnectionConfig::ReadConnectionString(FConfigPath);
+    FFrame->SetCloseStyleCompact(true);
+    FRowHeight = 35;
+    ListBox1->setDragEnabled(true);
+    ListBox1->setDragDropMode(QAbstractItemView::DragDrop);
+    FWantedPageIndex = 0;
+    FWantedMediaPage = 0;
+    FPowerPointLoaded = false;
+    FVideoLoaded = false;
+    PageControl1->setCurrentIndex(0);
+    PageControl2->setCurrentIndex(0);
+    PageControl4->setCurrentIndex(0);
+    PageControl3->setCurrentIndex(0);
+    PageControl5->setCurrentIndex(0);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    // An error skips the rest of the show handler; it is reported and the window stays open.
+    try {
+        FormShow();
+    } catch (...) {
+        ReportCurrentException();
+    }
+}
+
+void TMainForm::FormShow() {
+    const QVector<QRect> monitors = SystemInfo().Monitors();
+    if (!monitors.isEmpty())
+        move(CentredTopLeft(monitors.first(), frameGeometry().size()));
+    if (DisplayScreen) {
+        DisplayScreen->show();
+        DisplayScreen->WindowsMediaPlayer1->hide();
+    }
+    if (SetupForm)
+        SetupForm->SetupStyleSelect();
+    if (BackgroundEdit) {
+        Image3->SetPicture(BackgroundEdit->Image11->Picture());
+        if (!Image2->HasPicture())
+            Image2->SetPicture(BackgroundEdit->Image11->Picture());
+    }
+    const QString location = DM1 ? DM1->DataLocation() : QString();
+    FileListBox1->SetDirectory(location + QStringLiteral("/Audio"));
+    FileListBox2->SetDirectory(location + QStringLiteral("/Video"));
+    FileListBox3->SetDirectory(location + QStringLiteral("/PowerPoint"));
+    FileListBox4->SetDirectory(location + QStringLiteral("/Bibles"));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (DisplayScreen)
+        DisplayScreen->close();
+    QMainWindow::closeEvent(event);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && FormMouseWheel(static_cast<QWheelEvent*>(event)))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::FormMouseWheel(QWheelEvent* event) {
+    const QPoint global = event->globalPosition().toPoint();
+    for (TCategoryPanelGroup* group : {CategoryPanelGroup1, CategoryPanelGroup2}) {
+        if (!group->isVisible() || !group->rect().contains(group->mapFromGlobal(global)))
+            continue;
+        const int lines = SystemInfo().WheelScrollLines();
+        if (lines > 0)
+            group->ScrollLines(lines, event->angleDelta().y() > 0);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QStringList>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+class TCategoryPanelGroup;
+class TFileListBox;
+class TImageList;
+class TPictureControl;
+class TSideMenuFrame;
+
+// The main window: menu bar, header bar, side menu and the three columns (library and schedule, preview,
+// live). It is a frame: the panels of the columns bring their own behaviour.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // configPath: the installation configuration the creation reads the connection string from.
+    explicit TMainForm(const QString& configPath, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The creation handler: reads the connection string and sets the initial state.
+    void FormCreate();
+    // The show handler, run when the window is first shown.
+    void FormShow();
+    const QString& ConnectionString() const { return FConnectionString; }
+
+    // Handlers of the side-menu pattern live in the frame.
+    TSideMenuFrame* SideMenu() const { return FFrame; }
+
+    // Commands.
+    QAction *actExit, *actmExit, *actEdit, *actClone, *actNew, *actEdsch, *actLoad, *actmLoad, *actSave, *actmSave,
+        *actAbout, *actmAbout, *actQSet, *actSetup;
+
+    // Controls, named as the Parts name them.
+    QMenuBar* ActionMainMenuBar1;
+    QFrame* Panel1;
+    QPushButton *Button3, *Button4, *Button5;
+    QListWidget* ListBox1;
+    QSplitter *Splitter1, *Splitter2, *Splitter3;
+    QTabWidget *PageControl1, *PageControl2, *PageControl4;
+    QStackedWidget *PageControl3, *PageControl5;
+    QWidget *SongPreviewPage, *VideoPreviewPage, *PPTPreviewPage, *SongViewPage, *VideoViewPage, *PPTView;
+    QLineEdit *DBFind, *DBSearch, *Edit1;
+    QTableView* DBColGrid1;
+    QPushButton* SpeedButton1;
+    TFileListBox *FileListBox1, *FileListBox2, *FileListBox3, *FileListBox4;
+    QPushButton *Button1, *Button2, *Button6, *Button7;
+    TCategoryPanelGroup *CategoryPanelGroup1, *CategoryPanelGroup2;
+    QFrame *Panel16, *Panel6, *Panel8;
+    QPushButton *Button8, *Button9, *Button10, *Button11, *Button12, *Button13;
+    QLabel *Label2, *Label4, *Label5, *Label6, *Label7;
+    QPlainTextEdit* DBMemoEdit1;
+    TPictureControl *Image1, *Image2, *Image3;
+    QWidget *WindowsMediaPlayer1, *WindowsMediaPlayer2;
+    QPushButton *PlayBtn, *PauseBtn, *ResumeBtn, *StopBtn, *ShowBtn, *HideBtn, *RestartBtn;
+    QPushButton *PPTOpenBtn, *PPTNextBtn, *PPTPreviousBtn, *PPTCloseBtn, *PPTGotoBtn;
+    const TImageList& MainImages;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildCommands();
+    void BuildHeader();
+    QWidget* BuildLibraryColumn();
+    QWidget* BuildPreviewColumn();
+    QWidget* BuildLiveColumn();
+    QFrame* MakeShowBar(const QString& name, QPushButton*& left, const QString& leftName, QPushButton*& right,
+                        const QString& rightName);
+    // The wheel over either section group scrolls that group, whatever has the focus.
+    bool FormMouseWheel(QWheelEvent* event);
+    void ShowModal(QWidget* window);
+
+    QString FConfigPath;
+    QString FConnectionString;
+    TSideMenuFrame* FFrame;
+    bool FShown = false;
+
+public:
+    // State of the schedule, preview and live columns; their panels give them meaning.
+    int FRowHeight = 0;
+    QPoint FSTPoint;
+    QString FCurrentFile;
+    QStringList FSongArray, FAudioArray, FVideoArray, FPPTArray;
+    int FWantedPageIndex = 0;
+    int FWantedMediaPage = 0;
+    bool FPowerPointLoaded = false;
+    bool FVideoLoaded = false;
+};
+
+extern TMainForm* MainForm;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A picture control: holds a picture and paints it, stretched over the control when Stretch is on.
+class TPictureControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPictureControl(const QString& name, QWidget* parent = nullptr);
+
+    const QImage& Picture() const { return FPicture; }
+    bool HasPicture() const { return !FPicture.isNull(); }
+    void SetPicture(const QImage& picture);
+    void Clear() { SetPicture(QImage()); }
+    void SetStretch(bool stretch);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage FPicture;
+    bool FStretch = true;
+};

@@ -1,0 +1,74 @@
+#include "platform/QtServices.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+namespace {
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+const QString Caption = QStringLiteral("Quiremark");
+
+} // namespace
+
+void QtMessageService::ShowMessage(const QString& text) {
+    QMessageBox::information(dialogParent(), Caption, text);
+}
+
+void QtMessageService::ShowError(const QString& text) { QMessageBox::critical(dialogParent(), Caption, text); }
+
+bool QtMessageService::Confirm(const QString& question) {
+    return QMessageBox::question(dialogParent(), QStringLiteral("Confirm"), question,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+QString QtDialogService::OpenFile(const QString& caption, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(dialogParent(), caption, folder, filter);
+}
+
+QString QtDialogService::SaveFile(const QString& caption, const QString& folder, const QString& filter) {
+    // The program asks its own overwrite question.
+    return QFileDialog::getSaveFileName(dialogParent(), caption, folder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+QString QtDialogService::ChooseFolder(const QString& caption, const QString& folder) {
+    return QFileDialog::getExistingDirectory(dialogParent(), caption, folder);
+}
+
+QString QtDialogService::OpenPicture(const QString& caption, const QString& folder) {
+    return QFileDialog::getOpenFileName(
+        dialogParent(), caption, folder,
+        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.ico *.wmf *.emf *.tif *.tiff);;All files (*)"));
+}
+
+QString QtDesktopService::ClipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+void QtDesktopService::SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+bool QtDesktopService::ShellOpen(const QString& target) {
+    // An address or a file is handed to the desktop as a URL; no command line is ever built from it.
+    const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+QVector<QRect> QtSystemInfo::Monitors() const {
+    QVector<QRect> monitors;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        monitors << primary->geometry();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            monitors << screen->geometry();
+    return monitors;
+}
+
+int QtSystemInfo::WheelScrollLines() const { return QApplication::wheelScrollLines(); }
+
+int QtSystemInfo::DragThreshold() const { return QApplication::startDragDistance(); }
