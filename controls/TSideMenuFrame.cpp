@@ -116,6 +116,7 @@ void TSideMenuFrame::imgMenuClick() {
         return;
     }
     SV->setFixedWidth(target);
+    layout()->activate();
     if (FOpened)
         SVOpened();
     else
@@ -142,8 +143,10 @@ void TSideMenuFrame::SVClosed() {
 
 void TSideMenuFrame::SetColumnWidth(int width) {
     CategoryButtons1->setFixedWidth(width);
-    if (!FAnimation || FAnimation->state() != QAbstractAnimation::Running)
+    if (!FAnimation || FAnimation->state() != QAbstractAnimation::Running) {
         SV->setFixedWidth(FOpened ? OpenedWidth : (FCompact ? CompactWidth : 0));
+        layout()->activate(); // the new width holds at once, not at the next layout pass
+    }
 }
 
 void TSideMenuFrame::ShowCaptions(bool show) {

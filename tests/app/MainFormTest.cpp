@@ -1,0 +1,223 @@
+#include "app/TAboutForm.h"
+#include "app/TMainForm.h"
+#include "controls/TCategoryPanelGroup.h"
+#include "controls/TFileListBox.h"
+#include "controls/TSideMenuFrame.h"
+#include "data/TDM1.h"
+#include "editing/TEditScheduleSong.h"
+#include "editing/TEditSongScreen.h"
+#include "editing/TNewSongScreen.h"
+#include "platform/WindowPlacement.h"
+#include "presentation/TDisplayScreen.h"
+#include "setup/TQuickSetup.h"
+#include "setup/TSetupForm.h"
+#include "tests/support/AppFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+class MainFormTest : public AppFixture {
+protected:
+    void SetUp() override { StartUp(); }
+
+    // One notch of the wheel with the pointer over the widget's centre, delivered to the widget under it.
+    void wheelOver(QWidget* widget, int delta = -120) {
+        const QPoint local = widget->rect().center();
+        QWidget* target = widget->childAt(local) ? widget->childAt(local) : widget;
+        const QPoint targetLocal = target->mapFrom(widget, local);
+        QWheelEvent wheel(targetLocal, target->mapToGlobal(targetLocal), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    }
+
+    // Fills a section group with content taller than it.
+    void fillGroup(TCategoryPanelGroup* group) {
+        auto* tall = new QLabel(QStringLiteral("sections"), group->Panels());
+        tall->setMinimumHeight(3000);
+        group->PanelLayout()->insertWidget(0, tall);
+        ASSERT_TRUE(WaitUntil([group] { return group->verticalScrollBar()->maximum() > 0; }));
+    }
+};
+
+} // namespace
+
+TEST(WindowPlacement, CentresOnTheMonitorRoundingHalvesToEven) {
+    struct Case {
+        QRect Monitor;
+        QSize Window;
+        QPoint TopLeft;
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 1920, 1080), QSize(1000, 600), QPoint(460, 240)},
+        {QRect(0, 0, 1001, 599), QSize(1000, 600), QPoint(0, 0)},    // Round(0.5) = 0, Round(-0.5) = 0
+        {QRect(0, 0, 1003, 597), QSize(1000, 600), QPoint(2, -2)},   // Round(1.5) = 2, Round(-1.5) = -2
+        {QRect(1920, 100, 1280, 720), QSize(1043, 623), QPoint(2038, 148)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CentredTopLeft(c.Monitor, c.Window), c.TopLeft) << c.Window.height() << " on " << c.Monitor.height();
+}
+
+TEST_F(MainFormTest, ShowingCentresOnMonitorZeroAndCoversMonitorOneWithTheDisplay) {
+    services.System.MonitorList = {QRect(0, 0, 1600, 900), QRect(1600, 0, 1280, 720)};
+    ShowMainWindow();
+    EXPECT_EQ(MainForm->frameGeometry().topLeft(), CentredTopLeft(QRect(0, 0, 1600, 900), MainForm->frameGeometry().size()));
+    EXPECT_TRUE(DisplayScreen->isVisible());
+    EXPECT_EQ(DisplayScreen->geometry(), QRect(1600, 0, 1280, 720));
+    EXPECT_FALSE(DisplayScreen->WindowsMediaPlayer1->isVisible());
+    EXPECT_GT(SetupForm->StyleSelect->count(), 0) << "the theme list is filled";
+    EXPECT_EQ(MainForm->FileListBox1->Directory(), ResourcesFolder() + QStringLiteral("/Audio"));
+    EXPECT_EQ(MainForm->FileListBox4->Directory(), ResourcesFolder() + QStringLiteral("/Bibles"));
+    EXPECT_TRUE(services.Messages.Errors.isEmpty());
+}
+
+TEST_F(MainFormTest, WithOneMonitorTheDisplayTakesItsDesignPlace) {
+    services.System.MonitorList = {QRect(0, 0, 1920, 1080)};
+    ShowMainWindow();
+    EXPECT_EQ(DisplayScreen->geometry(), QRect(QPoint(0, 0), TDisplayScreen::DesignSize));
+}
+
+TEST_F(MainFormTest, AMissingSubfolderStopsTheFileListsThereButTheWindowOpens) {
+    QDir(ResourcesFolder()).rmdir(QStringLiteral("PowerPoint"));
+    QFile(ResourcesFolder() + QStringLiteral("/Video/hymn.mp4")).open(QIODevice::WriteOnly);
+    ShowMainWindow();
+    ASSERT_EQ(services.Messages.Errors.size(), 1);
+    EXPECT_TRUE(services.Messages.Errors[0].contains(ResourcesFolder() + QStringLiteral("/PowerPoint")));
+    EXPECT_EQ(MainForm->FileListBox2->Directory(), ResourcesFolder() + QStringLiteral("/Video"));
+    EXPECT_EQ(MainForm->FileListBox2->count(), 1);
+    EXPECT_EQ(MainForm->FileListBox3->Directory(), QDir::currentPath());
+    EXPECT_EQ(MainForm->FileListBox4->Directory(), QDir::currentPath()) << "the lists after it stay put";
+    EXPECT_TRUE(MainForm->isVisible());
+}
+
+TEST_F(MainFormTest, TheWheelOverASectionGroupScrollsItWhateverHasTheFocus) {
+    ShowMainWindow();
+    fillGroup(MainForm->CategoryPanelGroup1);
+    fillGroup(MainForm->CategoryPanelGroup2);
+    for (int i = 0; i < 200; ++i)
+        MainForm->ListBox1->addItem(QStringLiteral("entry %1").arg(i));
+    MainForm->ListBox1->setFocus();
+    QScrollBar* preview = MainForm->CategoryPanelGroup1->verticalScrollBar();
+    QScrollBar* live = MainForm->CategoryPanelGroup2->verticalScrollBar();
+    QScrollBar* schedule = MainForm->ListBox1->verticalScrollBar();
+
+    wheelOver(MainForm->CategoryPanelGroup1);
+    EXPECT_EQ(preview->value(), 3 * preview->singleStep());
+    EXPECT_EQ(live->value(), 0);
+    EXPECT_EQ(schedule->value(), 0) << "the focused schedule list does not move";
+    wheelOver(MainForm->CategoryPanelGroup1, 120);
+    EXPECT_EQ(preview->value(), 0);
+
+    wheelOver(MainForm->CategoryPanelGroup2);
+    EXPECT_EQ(live->value(), 3 * live->singleStep());
+
+    wheelOver(MainForm->DBMemoEdit1);
+    EXPECT_EQ(preview->value(), 0) << "outside both groups neither scrolls";
+    EXPECT_EQ(live->value(), 3 * live->singleStep());
+
+    services.System.WheelLines = 0;
+    wheelOver(MainForm->CategoryPanelGroup1);
+    EXPECT_EQ(preview->value(), 0);
+    EXPECT_EQ(schedule->value(), 0);
+}
+
+TEST_F(MainFormTest, TheSideMenuClosesToIconsAndOpensToCaptions) {
+    ShowMainWindow();
+    TSideMenuFrame* menu = MainForm->SideMenu();
+    EXPECT_EQ(menu->ButtonColumnWidth(), TSideMenuFrame::OpenedWidth);
+    QTest::mouseClick(menu->imgMenu, Qt::LeftButton);
+    EXPECT_FALSE(menu->Opened());
+    EXPECT_EQ(menu->ButtonColumnWidth(), 55);
+    EXPECT_EQ(menu->SV->width(), 55);
+    EXPECT_FALSE(menu->CaptionsShown());
+    QTest::mouseClick(menu->imgMenu, Qt::LeftButton);
+    EXPECT_TRUE(menu->Opened());
+    EXPECT_EQ(menu->ButtonColumnWidth(), 115);
+    EXPECT_TRUE(menu->CaptionsShown());
+}
+
+TEST_F(MainFormTest, EveryCommandOpensItsWindowModally) {
+    ShowMainWindow();
+    const std::pair<QAction*, QWidget*> commands[] = {
+        {MainForm->actEdit, EditSongScreen},   {MainForm->actClone, NewSongScreen},
+        {MainForm->actNew, NewSongScreen},     {MainForm->actEdsch, EditScheduleSong},
+        {MainForm->actAbout, AboutForm},       {MainForm->actmAbout, AboutForm},
+        {MainForm->actQSet, QuickSetup},       {MainForm->actSetup, SetupForm},
+    };
+    for (const auto& [action, window] : commands) {
+        QWidget* shown = nullptr;
+        QTimer::singleShot(0, [&shown] {
+            shown = QApplication::activeModalWidget();
+            if (shown)
+                shown->close();
+        });
+        action->trigger();
+        EXPECT_EQ(shown, window) << action->objectName().toStdString();
+        EXPECT_FALSE(window->isVisible()) << "closing only hides";
+    }
+}
+
+TEST_F(MainFormTest, TheMenuBarAndSideMenuListTheCommands) {
+    QStringList menus;
+    for (QAction* menu : MainForm->ActionMainMenuBar1->actions()) {
+        QStringList items;
+        for (QAction* item : menu->menu()->actions())
+            items << item->text();
+        menus << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+    }
+    EXPECT_EQ(menus, (QStringList{"&File: &Exit, &Quick Set, &Setup", "&Schedule: &Load, &Save", "&Help: &About"}));
+    QStringList buttons;
+    for (QToolButton* button : MainForm->SideMenu()->CategoryButtons1->findChildren<QToolButton*>())
+        buttons << button->defaultAction()->text();
+    EXPECT_EQ(buttons, (QStringList{"&Exit", "Edit Song", "Clone", "New Song", "Shd Song", "Load", "Save", "&About"}));
+    EXPECT_EQ(MainForm->actExit->toolTip(), QStringLiteral("Exit"));
+    EXPECT_EQ(MainForm->actExit->statusTip(), QStringLiteral("Exit Application"));
+}
+
+TEST_F(MainFormTest, ExitClosesTheMainWindowAndTheDisplay) {
+    ShowMainWindow();
+    ASSERT_TRUE(DisplayScreen->isVisible());
+    MainForm->actExit->trigger();
+    EXPECT_FALSE(MainForm->isVisible());
+    EXPECT_FALSE(DisplayScreen->isVisible());
+}
+
+TEST_F(MainFormTest, TheAboutWindowShowsTheVersionAndCloses) {
+    const QList<QLabel*> labels = AboutForm->findChildren<QLabel*>();
+    const bool hasVersion = std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+        return label->text() == QStringLiteral("Version 1.0.0");
+    });
+    EXPECT_TRUE(hasVersion);
+    AboutForm->show();
+    QTest::mouseClick(AboutForm->Button1, Qt::LeftButton);
+    EXPECT_FALSE(AboutForm->isVisible());
+}
+
+TEST_F(MainFormTest, TheColumnsKeepTheirSharesWhenResized) {
+    ShowMainWindow();
+    for (int width : {1043, 1600}) {
+        MainForm->resize(width, 700);
+        QApplication::processEvents();
+        const double total = MainForm->findChild<QWidget*>(QStringLiteral("GridPanel1"))->width();
+        const double first = MainForm->findChild<QWidget*>(QStringLiteral("Panel3"))->width();
+        const double last = MainForm->findChild<QWidget*>(QStringLiteral("MainDisplayPanel"))->width();
+        EXPECT_NEAR(first / total, 0.3392, 0.01) << width;
+        EXPECT_NEAR(last / total, 0.3235, 0.01) << width;
+    }
+}

@@ -1,0 +1,38 @@
+#include "controls/TSideMenuFrame.h"
+#include "controls/TSideMenuWindow.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+TEST(SideMenuFrame, AnimatedMenuClosesToTheCompactStripAndOpensAgain) {
+    TSideMenuWindow window(QStringLiteral("W"), QStringLiteral("Window"), QSize(600, 400));
+    window.FormCreate();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TSideMenuFrame* menu = window.Frame;
+    QSignalSpy closed(menu, &TSideMenuFrame::closed);
+    QSignalSpy opened(menu, &TSideMenuFrame::opened);
+
+    menu->imgMenuClick();
+    ASSERT_TRUE(closed.wait(2000));
+    EXPECT_EQ(menu->SV->width(), TSideMenuFrame::CompactWidth);
+    EXPECT_EQ(menu->ButtonColumnWidth(), TSideMenuFrame::CompactWidth);
+    EXPECT_EQ(window.findChild<QToolButton*>()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+
+    menu->imgMenuClick();
+    EXPECT_TRUE(menu->CaptionsShown()) << "captions appear as soon as opening starts";
+    ASSERT_TRUE(opened.wait(2000));
+    EXPECT_EQ(menu->SV->width(), TSideMenuFrame::OpenedWidth);
+    EXPECT_EQ(window.findChild<QToolButton*>()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+}
+
+TEST(SideMenuFrame, ExitClosesOnlyItsOwnWindow) {
+    TSideMenuWindow window(QStringLiteral("W"), QStringLiteral("Window"), QSize(600, 400));
+    window.show();
+    window.actExit->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.actExit->text(), QStringLiteral("&Exit"));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/Startup.h"
+#include "tests/support/ScriptedServices.h"
+#include "tests/support/TestLibrary.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Creates every window through the real start-up against a library of its own, with scripted platform
+// services, and frees them afterwards.
+class AppFixture : public ::testing::Test {
+protected:
+    // The library's resources folder with its four subfolders, and a configuration pointing at the library.
+    explicit AppFixture(const std::vector<DemoSong>& songs = {TestLibrary::Song("Amazing Grace")});
+    ~AppFixture() override;
+
+    void StartUp();
+    // Shows the main window as the message loop would, running its show handler.
+    void ShowMainWindow();
+    QString ResourcesFolder() const { return FResources.path(); }
+    QString ConfigPath() const { return FConfig.filePath(QStringLiteral("quiremark.conf")); }
+
+    ScriptedServices services;
+    std::unique_ptr<TestLibrary> library;
+
+private:
+    QTemporaryDir FResources;
+    QTemporaryDir FConfig;
+    bool FStarted = false;
+};
+
+// Lets events run until the condition holds or the time is up; returns whether it holds.
+template <typename Condition> bool WaitUntil(Condition condition, int timeoutMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
