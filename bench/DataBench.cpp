@@ -1,6 +1,7 @@
 // Speed of the data module on large song databases: opening, finding, new keys and posting.
 #include "data/TDM1.h"
 #include "tools/DemoSongs.h"
+#include "bench/BenchLibrary.h"
 #include "tools/LibraryCreator.h"
 
 #include <QCoreApplication>
@@ -11,35 +12,9 @@
 
 namespace {
 
-// About 1.5 KB of words per song in four sections.
-std::vector<DemoSong> makeSongs(int count) {
-    std::mt19937 random(7);
-    const char* words[] = {"grace", "glory", "light", "mercy", "holy", "river", "shepherd", "morning", "praise",
-                           "kingdom", "faithful", "wonder", "heaven", "love", "peace", "stand"};
-    auto phrase = [&](int n) {
-        QString text;
-        for (int i = 0; i < n; ++i)
-            text += QLatin1String(words[random() % 16]) + u' ';
-        return text.trimmed();
-    };
-    std::vector<DemoSong> songs;
-    songs.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        QString verses;
-        for (int section = 1; section <= 4; ++section) {
-            verses += QStringLiteral("Verse %1\n").arg(section);
-            for (int line = 0; line < 6; ++line)
-                verses += phrase(8) + u'\n';
-        }
-        songs.push_back({phrase(3) + QStringLiteral(" %1").arg(i), QStringLiteral("Song %1").arg(i), phrase(2),
-                         QStringLiteral("Licence"), QStringLiteral("Public Domain"), verses, QString()});
-    }
-    return songs;
-}
-
 struct Library {
     explicit Library(int songs) {
-        LibraryCreator::WriteSongDatabase(dir.filePath(QStringLiteral("songs.db")), makeSongs(songs),
+        LibraryCreator::WriteSongDatabase(dir.filePath(QStringLiteral("songs.db")), MakeBenchSongs(songs),
                                           LibraryCreator::DefaultSettings(dir.path()));
         connection = QStringLiteral("DriverID=SQLite;Database=") + dir.filePath(QStringLiteral("songs.db"));
     }
