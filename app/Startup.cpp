@@ -3,6 +3,7 @@
 #include "app/TAboutForm.h"
 #include "app/TMainForm.h"
 #include "bible/TSelectVerse.h"
+#include "controls/TPictureControl.h"
 #include "data/ConnectionConfig.h"
 #include "data/TDM1.h"
 #include "editing/TEditScheduleSong.h"
@@ -31,7 +32,9 @@ template <typename T, typename Make> void create(T*& instance, Make make) {
 void CreateApplicationWindows(const StartupOptions& options) {
     const QString configPath = options.ConfigPath.isEmpty() ? ConnectionConfig::DefaultPath() : options.ConfigPath;
     create(MainForm, [&] { return new TMainForm(configPath); });
-    DisplayScreen = new TDisplayScreen;
+    create(DisplayScreen, [] { return new TDisplayScreen; });
+    DisplayScreen->SetLiveBackgroundSource([] { return MainForm ? MainForm->Image2->Picture() : QImage(); });
+    DisplayScreen->SetBlackPictureSource([] { return BackgroundEdit ? BackgroundEdit->Image1->Picture() : QImage(); });
     DM1 = new TDM1([] { return MainForm ? MainForm->ConnectionString() : QString(); });
     try {
         DM1->DataModuleCreate();

@@ -196,7 +196,24 @@ void TMainForm::BuildHeader() {
     Button4 = headerButton(QStringLiteral("Button4"), QStringLiteral("Show"), false);
     Button5 = headerButton(QStringLiteral("Button5"), QStringLiteral("Hide"), false);
     Button3 = headerButton(QStringLiteral("Button3"), QStringLiteral("Black"), true);
+    connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TMainForm::Button5Click);
 }
+
+void TMainForm::Button3Click() { DisplayScreen->BlackScreen(); }
+
+void TMainForm::Button4Click() {
+    DisplayScreen->show();
+    DisplayScreen->raise();
+    DisplayScreen->activateWindow();
+    DisplayScreen->FormActivate();
+    DisplayScreen->WindowsMediaPlayer1->hide();
+    if (Image2->HasPicture())
+        DisplayScreen->ImageToScreen();
+}
+
+void TMainForm::Button5Click() { DisplayScreen->hide(); }
 
 QWidget* TMainForm::BuildLibraryColumn() {
     auto* panel3 = named(new QWidget, QStringLiteral("Panel3"));

@@ -35,6 +35,10 @@ public:
     void FormCreate();
     // The show handler, run when the window is first shown.
     void FormShow();
+    // The header buttons that drive the display window: "Black", "Show", "Hide".
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
     const QString& ConnectionString() const { return FConnectionString; }
 
     // Handlers of the side-menu pattern live in the frame.

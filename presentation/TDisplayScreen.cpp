@@ -3,18 +3,19 @@
 #include "platform/Services.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 TDisplayScreen* DisplayScreen = nullptr;
 
 TDisplayScreen::TDisplayScreen(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("DisplayScreen"));
     setWindowTitle(QStringLiteral("Quiremark Display"));
-    setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(QRect(QPoint(0, 0), DesignSize));
+    FSurface = QImage(DesignSize, QImage::Format_RGB32);
+    FSurface.fill(Qt::black);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     WindowsMediaPlayer1 = new QWidget(this);
@@ -23,18 +24,116 @@ TDisplayScreen::TDisplayScreen(QWidget* parent) : QWidget(parent, Qt::Window | Q
     layout->addWidget(WindowsMediaPlayer1);
 }
 
-void TDisplayScreen::PlaceOnDisplayMonitor() {
+TDisplayScreen::~TDisplayScreen() { WaitForPrepared(); }
+
+void TDisplayScreen::FormActivate() {
     const QVector<QRect> monitors = SystemInfo().Monitors();
-    setGeometry(monitors.size() > 1 ? monitors[1] : QRect(QPoint(0, 0), DesignSize));
+    if (monitors.size() > 1)
+        setGeometry(monitors[1]);
+}
+
+QImage TDisplayScreen::LiveBackground() const { return FLiveBackground ? FLiveBackground() : QImage(); }
+
+void TDisplayScreen::TextToScreen(const QString& aText, const QString& aCW, int aSZ) {
+    const auto prepared = FPrepared.constFind(aText);
+    if (prepared != FPrepared.cend() && prepared->Window == FSurface.size() && prepared->Copyright == aCW &&
+        prepared->Percent == aSZ && prepared->Background == LiveBackground().cacheKey()) {
+        // The picture was painted when the section went live: putting it up is all that is left.
+        FSurface = prepared->Picture.result();
+        FLastLayout = SectionPainter::Fit(aText, FSurface.size());
+        FLongestLine = FLastLayout.LongestLine;
+        FLinesCount = FLastLayout.LinesCount;
+        update();
+        return;
+    }
+    FLastLayout = SectionPainter::Fit(aText, FSurface.size());
+    FLongestLine = FLastLayout.LongestLine;
+    FLinesCount = FLastLayout.LinesCount;
+    PaintTextToScreen(aText, aCW, aSZ);
+}
+
+void TDisplayScreen::PaintTextToScreen(const QString&, const QString& aCW, int aSZ) {
+    QPainter painter(&FSurface);
+    SectionPainter::Paint(painter, FSurface.size(), LiveBackground(), FLastLayout, aCW, aSZ);
+    painter.end();
+    update();
+}
+
+void TDisplayScreen::ImageToScreen() {
+    const QImage background = LiveBackground();
+    if (background.isNull())
+        return;
+    QPainter painter(&FSurface);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(FSurface.rect(), background);
+    painter.end();
+    update();
+}
+
+void TDisplayScreen::BlackScreen() {
+    const QImage black = FBlackPicture ? FBlackPicture() : QImage();
+    QPainter painter(&FSurface);
+    if (black.isNull())
+        painter.fillRect(FSurface.rect(), Qt::black);
+    else
+        painter.drawImage(FSurface.rect(), black);
+    painter.end();
+    update();
+}
+
+void TDisplayScreen::PrepareSections(const QStringList& sections, const QString& aCW, int aSZ) {
+    DropPrepared();
+    const QImage background = LiveBackground();
+    // Without a background a section is painted over what the window shows at the click; that cannot be
+    // prepared.
+    if (background.isNull())
+        return;
+    const QSize window = FSurface.size();
+    for (const QString& text : sections) {
+        Prepared prepared{window, background.cacheKey(), aCW, aSZ, {}};
+        prepared.Picture = QtConcurrent::run(
+            [=] { return SectionPainter::Render(window, background, text, aCW, aSZ); });
+        FPrepared.insert(text, prepared);
+    }
+}
+
+bool TDisplayScreen::IsPrepared(const QString& aText, const QString& aCW, int aSZ) const {
+    const auto prepared = FPrepared.constFind(aText);
+    return prepared != FPrepared.cend() && prepared->Copyright == aCW && prepared->Percent == aSZ;
+}
+
+void TDisplayScreen::WaitForPrepared() {
+    for (Prepared& prepared : FPrepared)
+        prepared.Picture.waitForFinished();
+}
+
+void TDisplayScreen::DropPrepared() {
+    WaitForPrepared();
+    FPrepared.clear();
+}
+
+void TDisplayScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, FSurface);
+}
+
+void TDisplayScreen::resizeEvent(QResizeEvent* event) {
+    if (FSurface.size() != size()) {
+        QImage surface(size(), QImage::Format_RGB32);
+        surface.fill(Qt::black);
+        FSurface = surface;
+        DropPrepared();
+    }
+    QWidget::resizeEvent(event);
 }
 
 void TDisplayScreen::showEvent(QShowEvent* event) {
-    PlaceOnDisplayMonitor();
+    FormActivate();
     QWidget::showEvent(event);
 }
 
 bool TDisplayScreen::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
-        PlaceOnDisplayMonitor();
+        FormActivate();
     return QWidget::event(event);
 }

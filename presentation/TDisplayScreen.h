@@ -1,23 +1,77 @@
 #pragma once
 
+#include "presentation/SectionPainter.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QImage>
 #include <QWidget>
+#include <functional>
 
 // The display window for the congregation's screen: borderless and black, covering the second monitor.
+// Everything it paints goes into a backing picture first, so what it shows survives being uncovered.
 class TDisplayScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{632, 383};
 
     explicit TDisplayScreen(QWidget* parent = nullptr);
+    ~TDisplayScreen() override;
+    void FormCreate() {}
 
-    // Covers monitor 1 when there is one; otherwise the design position and size.
-    void PlaceOnDisplayMonitor();
+    // Covers monitor 1 when there is one; otherwise the design position and size stay.
+    void FormActivate();
+
+    // Where the live background picture comes from (the main window's live background).
+    void SetLiveBackgroundSource(std::function<QImage()> source) { FLiveBackground = std::move(source); }
+    // The picture a blacked-out screen shows.
+    void SetBlackPictureSource(std::function<QImage()> source) { FBlackPicture = std::move(source); }
+
+    // Shows a section: fits the text to the window, paints the live background, the outlined text and the
+    // copyright line (aSZ percent of the window height; 0 or less: none).
+    void TextToScreen(const QString& aText, const QString& aCW, int aSZ);
+    void PaintTextToScreen(const QString& aText, const QString& aCW, int aSZ);
+    void ImageToScreen();
+    void BlackScreen();
+
+    // Paints the pictures of these sections ahead of time, off the user-interface thread, for the current
+    // window size and live background, so that showing one of them later only puts a finished picture up.
+    void PrepareSections(const QStringList& sections, const QString& aCW, int aSZ);
+    bool IsPrepared(const QString& aText, const QString& aCW, int aSZ) const;
+    void WaitForPrepared();
+
+    const QString& LongestLine() const { return FLongestLine; }
+    int LinesCount() const { return FLinesCount; }
+    const SectionLayout& LastLayout() const { return FLastLayout; }
+    // What the window shows.
+    const QImage& Surface() const { return FSurface; }
 
     QWidget* WindowsMediaPlayer1; // the display's media player, hidden until a video plays
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+
+private:
+    struct Prepared {
+        QSize Window;
+        qint64 Background = 0;
+        QString Copyright;
+        int Percent = 0;
+        QFuture<QImage> Picture;
+    };
+    QImage LiveBackground() const;
+    void DropPrepared();
+
+    QString FLongestLine;
+    int FLinesCount = 0;
+    SectionLayout FLastLayout;
+    QImage FSurface;
+    std::function<QImage()> FLiveBackground;
+    std::function<QImage()> FBlackPicture;
+    QHash<QString, Prepared> FPrepared;
 };
 
 extern TDisplayScreen* DisplayScreen;

@@ -1,6 +1,9 @@
 // Draws the program's icons and pictures into resources/. Run it again after changing a drawing:
 //   make-pictures <resources folder>
+#include "tools/BackgroundArt.h"
+
 #include <QDir>
+#include <QImageWriter>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -298,5 +301,14 @@ int main(int argc, char* argv[]) {
     save(menuBars(), out.filePath(QStringLiteral("icons/menu.png")));
     save(logo(413, 335, true), out.filePath(QStringLiteral("icons/logo.png")));
     save(logo(256, 256, false), out.filePath(QStringLiteral("quiremark.png")));
+    // Backgrounds: baseline JPEGs with three 8-bit components.
+    QDir().mkpath(out.filePath(QStringLiteral("backgrounds")));
+    for (const BackgroundArt& art : DrawBackgrounds()) {
+        QImageWriter writer(out.filePath(QStringLiteral("backgrounds/%1.jpg").arg(art.Name)), "jpeg");
+        writer.setQuality(90);
+        writer.setProgressiveScanWrite(false);
+        if (!writer.write(art.Picture.convertToFormat(QImage::Format_RGB888)))
+            QTextStream(stderr) << writer.errorString() << '\n';
+    }
     return 0;
 }

@@ -1,0 +1,147 @@
+#include "presentation/SectionPainter.h"
+
+#include "platform/TextUtils.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+
+namespace {
+
+// A path of one line of text whose layout box starts at the origin (Qt places text by its baseline).
+void addLine(QPainterPath& path, const QPointF& origin, const QFont& font, const QString& text) {
+    path.addText(origin + QPointF(0, QFontMetricsF(font).ascent()), font, text);
+}
+
+void outline(QPainter& painter, const QPainterPath& path, int penWidth) {
+    painter.strokePath(path, QPen(Qt::black, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, Qt::white);
+}
+
+QFont calibri(int size, bool bold) {
+    QFont font(QStringLiteral("Calibri"));
+    font.setPixelSize(std::max(1, size));
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+} // namespace
+
+QStringList SectionPainter::ReadLines(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines;
+    for (const QString& line : text.split(lineBreak)) {
+        if (line.left(9).compare(QLatin1String("STRINGEND"), Qt::CaseInsensitive) == 0)
+            break;
+        lines << line;
+    }
+    return lines;
+}
+
+QFont SectionPainter::SectionFont(int size) { return calibri(size, true); }
+
+QFont SectionPainter::CopyrightFont(int size) { return calibri(size, false); }
+
+QSizeF SectionPainter::Measure(const QString& line, int size) {
+    QPainterPath path;
+    addLine(path, QPointF(1, 1), SectionFont(size), line);
+    // The bounds of a path widened by a round-joined pen are its own bounds grown by half the pen each side.
+    return path.boundingRect().adjusted(-SectionPen / 2.0, -SectionPen / 2.0, SectionPen / 2.0, SectionPen / 2.0).size();
+}
+
+SectionLayout SectionPainter::Fit(const QString& text, QSize window) {
+    SectionLayout layout;
+    const QStringList lines = ReadLines(text);
+    for (const QString& line : lines) {
+        if (line.size() > layout.LongestLine.size())
+            layout.LongestLine = line;
+        if (!line.isEmpty())
+            ++layout.LinesCount;
+    }
+    const qsizetype n = layout.LongestLine.size();
+    if (n == 0 || layout.LinesCount == 0)
+        return layout; // nothing to show but the background and the copyright line
+    const int W = window.width();
+    const int H = window.height();
+    const int N = layout.LinesCount;
+    const auto pitchOf = [](const QSizeF& bounds) { return RoundHalfEven(bounds.height() + bounds.height() / 10); };
+
+    int s = 245;
+    QSizeF bounds;
+    do {
+        s -= 10;
+        bounds = Measure(layout.LongestLine, s);
+    } while (!(bounds.width() < W + 20) && s > SmallestSize);
+    int pitch = pitchOf(bounds);
+    if (N * pitch > H) {
+        do {
+            s -= 10;
+            bounds = Measure(layout.LongestLine, s);
+            pitch = pitchOf(bounds);
+        } while (!(N * pitch < H) && s > SmallestSize);
+    }
+    layout.FittedSize = s;
+    s = std::max(SmallestSize, s - RoundHalfEven(s / 8.0));
+    bounds = Measure(layout.LongestLine, s);
+
+    layout.FontSize = s;
+    layout.Pitch = pitch;
+    layout.Measured = bounds;
+    layout.X0 = (W - bounds.width()) / 2 - 10;
+    layout.Y0 = (H - N * pitch) / 2.0 - 10;
+    layout.CharWidth = RoundHalfEven(bounds.width() / n);
+    int k = 0;
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        double x = layout.X0;
+        const qsizetype shorter = n - line.size();
+        if (shorter >= 4)
+            x = layout.X0 + shorter * layout.CharWidth / 2.0;
+        x -= x / 5;
+        layout.Lines.append({line, QPointF(x, layout.Y0 + k * pitch)});
+        ++k;
+    }
+    return layout;
+}
+
+CopyrightLayout SectionPainter::PlaceCopyright(QSize window, int percent) {
+    CopyrightLayout place;
+    place.Size = RoundHalfEven(window.height() * percent / 100.0);
+    place.Origin = QPointF(RoundHalfEven(window.width() / 100.0),
+                           window.height() - place.Size - RoundHalfEven(place.Size * 0.5));
+    return place;
+}
+
+void SectionPainter::Paint(QPainter& painter, QSize window, const QImage& background, const SectionLayout& layout,
+                           const QString& copyright, int percent) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!background.isNull())
+        painter.drawImage(QRect(QPoint(0, 0), window), background);
+    if (!layout.IsEmpty()) {
+        QPainterPath path;
+        const QFont font = SectionFont(layout.FontSize);
+        for (const SectionLayout::Line& line : layout.Lines)
+            addLine(path, line.Origin, font, line.Text);
+        outline(painter, path, SectionPen);
+    }
+    if (percent > 0) {
+        const CopyrightLayout place = PlaceCopyright(window, percent);
+        QPainterPath path;
+        addLine(path, place.Origin, CopyrightFont(place.Size), copyright);
+        outline(painter, path, CopyrightPen);
+    }
+}
+
+QImage SectionPainter::Render(QSize window, const QImage& background, const QString& text, const QString& copyright,
+                              int percent) {
+    QImage picture(window, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    Paint(painter, window, background, Fit(text, window), copyright, percent);
+    return picture;
+}
