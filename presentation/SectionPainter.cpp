@@ -137,11 +137,16 @@ void SectionPainter::Paint(QPainter& painter, QSize window, const QImage& backgr
     }
 }
 
-QImage SectionPainter::Render(QSize window, const QImage& background, const QString& text, const QString& copyright,
-                              int percent) {
+QImage SectionPainter::Render(QSize window, const QImage& background, const SectionLayout& layout,
+                              const QString& copyright, int percent) {
     QImage picture(window, QImage::Format_RGB32);
     picture.fill(Qt::black);
     QPainter painter(&picture);
-    Paint(painter, window, background, Fit(text, window), copyright, percent);
+    Paint(painter, window, background, layout, copyright, percent);
     return picture;
+}
+
+QImage SectionPainter::Render(QSize window, const QImage& background, const QString& text, const QString& copyright,
+                              int percent) {
+    return Render(window, background, Fit(text, window), copyright, percent);
 }

@@ -58,7 +58,9 @@ public:
     // copyright line when the percent is above 0.
     static void Paint(QPainter& painter, QSize window, const QImage& background, const SectionLayout& layout,
                       const QString& copyright, int percent);
-    // The whole picture of a section over the background.
+    // The whole picture of a section over the background (on black where there is none).
+    static QImage Render(QSize window, const QImage& background, const SectionLayout& layout,
+                         const QString& copyright, int percent);
     static QImage Render(QSize window, const QImage& background, const QString& text, const QString& copyright,
                          int percent);
 };

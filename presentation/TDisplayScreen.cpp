@@ -39,17 +39,20 @@ void TDisplayScreen::TextToScreen(const QString& aText, const QString& aCW, int 
     if (prepared != FPrepared.cend() && prepared->Window == FSurface.size() && prepared->Copyright == aCW &&
         prepared->Percent == aSZ && prepared->Background == LiveBackground().cacheKey()) {
         // The picture was painted when the section went live: putting it up is all that is left.
-        FSurface = prepared->Picture.result();
-        FLastLayout = SectionPainter::Fit(aText, FSurface.size());
-        FLongestLine = FLastLayout.LongestLine;
-        FLinesCount = FLastLayout.LinesCount;
+        const Picture picture = prepared->Result.result();
+        FSurface = picture.Image;
+        Measured(picture.Layout);
         update();
         return;
     }
-    FLastLayout = SectionPainter::Fit(aText, FSurface.size());
-    FLongestLine = FLastLayout.LongestLine;
-    FLinesCount = FLastLayout.LinesCount;
+    Measured(SectionPainter::Fit(aText, FSurface.size()));
     PaintTextToScreen(aText, aCW, aSZ);
+}
+
+void TDisplayScreen::Measured(const SectionLayout& layout) {
+    FLastLayout = layout;
+    FLongestLine = layout.LongestLine;
+    FLinesCount = layout.LinesCount;
 }
 
 void TDisplayScreen::PaintTextToScreen(const QString&, const QString& aCW, int aSZ) {
@@ -91,8 +94,10 @@ void TDisplayScreen::PrepareSections(const QStringList& sections, const QString&
     const QSize window = FSurface.size();
     for (const QString& text : sections) {
         Prepared prepared{window, background.cacheKey(), aCW, aSZ, {}};
-        prepared.Picture = QtConcurrent::run(
-            [=] { return SectionPainter::Render(window, background, text, aCW, aSZ); });
+        prepared.Result = QtConcurrent::run([=] {
+            const SectionLayout layout = SectionPainter::Fit(text, window);
+            return Picture{SectionPainter::Render(window, background, layout, aCW, aSZ), layout};
+        });
         FPrepared.insert(text, prepared);
     }
 }
@@ -104,7 +109,7 @@ bool TDisplayScreen::IsPrepared(const QString& aText, const QString& aCW, int aS
 
 void TDisplayScreen::WaitForPrepared() {
     for (Prepared& prepared : FPrepared)
-        prepared.Picture.waitForFinished();
+        prepared.Result.waitForFinished();
 }
 
 void TDisplayScreen::DropPrepared() {

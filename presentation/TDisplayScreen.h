@@ -55,14 +55,19 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct Picture {
+        QImage Image;
+        SectionLayout Layout;
+    };
     struct Prepared {
         QSize Window;
         qint64 Background = 0;
         QString Copyright;
         int Percent = 0;
-        QFuture<QImage> Picture;
+        QFuture<Picture> Result;
     };
     QImage LiveBackground() const;
+    void Measured(const SectionLayout& layout);
     void DropPrepared();
 
     QString FLongestLine;
