@@ -30,11 +30,13 @@ template <typename T, typename Make> void create(T*& instance, Make make) {
 } // namespace
 
 void CreateApplicationWindows(const StartupOptions& options) {
-    const QString configPath = options.ConfigPath.isEmpty() ? ConnectionConfig::DefaultPath() : options.ConfigPath;
+    const QString configPath =
+        options.ConfigPath.isEmpty() ? ConnectionConfig::DefaultPath() : options.ConfigPath;
     create(MainForm, [&] { return new TMainForm(configPath); });
     create(DisplayScreen, [] { return new TDisplayScreen; });
     DisplayScreen->SetLiveBackgroundSource([] { return MainForm ? MainForm->Image2->Picture() : QImage(); });
-    DisplayScreen->SetBlackPictureSource([] { return BackgroundEdit ? BackgroundEdit->Image1->Picture() : QImage(); });
+    DisplayScreen->SetBlackPictureSource(
+        [] { return BackgroundEdit ? BackgroundEdit->Image1->Picture() : QImage(); });
     DM1 = new TDM1([] { return MainForm ? MainForm->ConnectionString() : QString(); });
     try {
         DM1->DataModuleCreate();

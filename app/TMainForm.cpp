@@ -48,7 +48,9 @@ template <typename T> T* named(T* widget, const QString& name) {
     return widget;
 }
 
-QWidget* page(const QString& name) { return named(new QWidget, name); }
+QWidget* page(const QString& name) {
+    return named(new QWidget, name);
+}
 
 QVBoxLayout* column(QWidget* parent) {
     auto* layout = new QVBoxLayout(parent);
@@ -201,7 +203,9 @@ void TMainForm::BuildHeader() {
     connect(Button5, &QPushButton::clicked, this, &TMainForm::Button5Click);
 }
 
-void TMainForm::Button3Click() { DisplayScreen->BlackScreen(); }
+void TMainForm::Button3Click() {
+    DisplayScreen->BlackScreen();
+}
 
 void TMainForm::Button4Click() {
     DisplayScreen->show();
@@ -213,7 +217,9 @@ void TMainForm::Button4Click() {
         DisplayScreen->ImageToScreen();
 }
 
-void TMainForm::Button5Click() { DisplayScreen->hide(); }
+void TMainForm::Button5Click() {
+    DisplayScreen->hide();
+}
 
 QWidget* TMainForm::BuildLibraryColumn() {
     auto* panel3 = named(new QWidget, QStringLiteral("Panel3"));
@@ -257,17 +263,17 @@ QWidget* TMainForm::BuildLibraryColumn() {
     SpeedButton1->setGeometry(246, 6, 41, 22);
     songLayout->addWidget(panel11);
     PageControl1->addTab(songs, QStringLiteral("Songs"));
-    PageControl1->addTab(fileTab(QStringLiteral("TabSheet2"), FileListBox4, QStringLiteral("FileListBox4"), Button7,
-                                 QStringLiteral("Button7")),
+    PageControl1->addTab(fileTab(QStringLiteral("TabSheet2"), FileListBox4, QStringLiteral("FileListBox4"),
+                                 Button7, QStringLiteral("Button7")),
                          QStringLiteral("Bibles"));
-    PageControl1->addTab(fileTab(QStringLiteral("TabSheet3"), FileListBox1, QStringLiteral("FileListBox1"), Button1,
-                                 QStringLiteral("Button1")),
+    PageControl1->addTab(fileTab(QStringLiteral("TabSheet3"), FileListBox1, QStringLiteral("FileListBox1"),
+                                 Button1, QStringLiteral("Button1")),
                          QStringLiteral("Audio"));
-    PageControl1->addTab(fileTab(QStringLiteral("TabSheet12"), FileListBox2, QStringLiteral("FileListBox2"), Button2,
-                                 QStringLiteral("Button2")),
+    PageControl1->addTab(fileTab(QStringLiteral("TabSheet12"), FileListBox2, QStringLiteral("FileListBox2"),
+                                 Button2, QStringLiteral("Button2")),
                          QStringLiteral("Video"));
-    PageControl1->addTab(fileTab(QStringLiteral("TabSheet7"), FileListBox3, QStringLiteral("FileListBox3"), Button6,
-                                 QStringLiteral("Button6")),
+    PageControl1->addTab(fileTab(QStringLiteral("TabSheet7"), FileListBox3, QStringLiteral("FileListBox3"),
+                                 Button6, QStringLiteral("Button6")),
                          QStringLiteral("PowerPoint"));
     for (auto [button, list] : {std::pair{Button1, FileListBox1}, std::pair{Button2, FileListBox2},
                                 std::pair{Button6, FileListBox3}, std::pair{Button7, FileListBox4}})
@@ -277,8 +283,8 @@ QWidget* TMainForm::BuildLibraryColumn() {
     return panel3;
 }
 
-QFrame* TMainForm::MakeShowBar(const QString& name, QPushButton*& left, const QString& leftName, QPushButton*& right,
-                               const QString& rightName) {
+QFrame* TMainForm::MakeShowBar(const QString& name, QPushButton*& left, const QString& leftName,
+                               QPushButton*& right, const QString& rightName) {
     auto* bar = named(new QFrame, name);
     bar->setFixedHeight(26);
     bar->setFrameShape(QFrame::StyledPanel);
@@ -317,7 +323,8 @@ QWidget* TMainForm::BuildPreviewColumn() {
     auto* songPreview = column(SongPreviewPage);
     CategoryPanelGroup1 = new TCategoryPanelGroup(QStringLiteral("CategoryPanelGroup1"));
     songPreview->addWidget(CategoryPanelGroup1, 1);
-    Panel16 = MakeShowBar(QStringLiteral("Panel16"), Button8, QStringLiteral("Button8"), Button11, QStringLiteral("Button11"));
+    Panel16 = MakeShowBar(QStringLiteral("Panel16"), Button8, QStringLiteral("Button8"), Button11,
+                          QStringLiteral("Button11"));
     songPreview->addWidget(Panel16);
     PageControl3->addWidget(SongPreviewPage);
 
@@ -325,7 +332,8 @@ QWidget* TMainForm::BuildPreviewColumn() {
     auto* videoPreview = column(VideoPreviewPage);
     WindowsMediaPlayer2 = page(QStringLiteral("WindowsMediaPlayer2"));
     videoPreview->addWidget(WindowsMediaPlayer2, 1);
-    Panel6 = MakeShowBar(QStringLiteral("Panel6"), Button9, QStringLiteral("Button9"), Button12, QStringLiteral("Button12"));
+    Panel6 = MakeShowBar(QStringLiteral("Panel6"), Button9, QStringLiteral("Button9"), Button12,
+                         QStringLiteral("Button12"));
     videoPreview->addWidget(Panel6);
     PageControl3->addWidget(VideoPreviewPage);
 
@@ -335,7 +343,8 @@ QWidget* TMainForm::BuildPreviewColumn() {
     Label4 = named(new QLabel(QStringLiteral("PowerPoint"), panel9), QStringLiteral("Label4"));
     Label4->move(10, 10);
     pptPreview->addWidget(panel9, 1);
-    Panel8 = MakeShowBar(QStringLiteral("Panel8"), Button10, QStringLiteral("Button10"), Button13, QStringLiteral("Button13"));
+    Panel8 = MakeShowBar(QStringLiteral("Panel8"), Button10, QStringLiteral("Button10"), Button13,
+                         QStringLiteral("Button13"));
     pptPreview->addWidget(Panel8);
     PageControl3->addWidget(PPTPreviewPage);
     Splitter2->addWidget(PageControl3);
@@ -376,14 +385,16 @@ QWidget* TMainForm::BuildLiveColumn() {
     column(SongViewPage)->addWidget(CategoryPanelGroup2);
     PageControl5->addWidget(SongViewPage);
 
-    const auto button = [](QWidget* parent, QPushButton*& into, const QString& name, const QString& caption, int x, int y) {
+    const auto button = [](QWidget* parent, QPushButton*& into, const QString& name, const QString& caption,
+                           int x, int y) {
         into = named(new QPushButton(caption, parent), name);
         into->setGeometry(x, y, 75, 25);
     };
     VideoViewPage = page(QStringLiteral("VideoViewPage"));
     auto* panel7 = named(new QWidget, QStringLiteral("Panel7"));
     column(VideoViewPage)->addWidget(panel7);
-    Label6 = named(new QLabel(QStringLiteral("Video Playing in Show Screen"), panel7), QStringLiteral("Label6"));
+    Label6 =
+        named(new QLabel(QStringLiteral("Video Playing in Show Screen"), panel7), QStringLiteral("Label6"));
     Label6->move(16, 10);
     Label2 = named(new QLabel(QStringLiteral("No Video Selected"), panel7), QStringLiteral("Label2"));
     Label2->move(16, 32);

@@ -45,8 +45,8 @@ public:
     TSideMenuFrame* SideMenu() const { return FFrame; }
 
     // Commands.
-    QAction *actExit, *actmExit, *actEdit, *actClone, *actNew, *actEdsch, *actLoad, *actmLoad, *actSave, *actmSave,
-        *actAbout, *actmAbout, *actQSet, *actSetup;
+    QAction *actExit, *actmExit, *actEdit, *actClone, *actNew, *actEdsch, *actLoad, *actmLoad, *actSave,
+        *actmSave, *actAbout, *actmAbout, *actQSet, *actSetup;
 
     // Controls, named as the Parts name them.
     QMenuBar* ActionMainMenuBar1;

@@ -4,8 +4,9 @@
 
 std::vector<DemoSong> MakeBenchSongs(int count) {
     std::mt19937 random(7);
-    const char* words[] = {"grace", "glory", "light", "mercy", "holy", "river", "shepherd", "morning", "praise",
-                           "kingdom", "faithful", "wonder", "heaven", "love", "peace", "stand"};
+    const char* words[] = {"grace",    "glory",   "light",  "mercy",   "holy",     "river",
+                           "shepherd", "morning", "praise", "kingdom", "faithful", "wonder",
+                           "heaven",   "love",    "peace",  "stand"};
     auto phrase = [&](int n) {
         QString text;
         for (int i = 0; i < n; ++i)
@@ -21,8 +22,9 @@ std::vector<DemoSong> MakeBenchSongs(int count) {
             for (int line = 0; line < 6; ++line)
                 verses += phrase(8) + u'\n';
         }
-        songs.push_back({phrase(3) + QStringLiteral(" %1").arg(i), QStringLiteral("Song %1").arg(i), phrase(2),
-                         QStringLiteral("Licence"), QStringLiteral("Public Domain"), verses, QString()});
+        songs.push_back({phrase(3) + QStringLiteral(" %1").arg(i), QStringLiteral("Song %1").arg(i),
+                         phrase(2), QStringLiteral("Licence"), QStringLiteral("Public Domain"), verses,
+                         QString()});
     }
     return songs;
 }

@@ -1,7 +1,7 @@
 // Speed of the data module on large song databases: opening, finding, new keys and posting.
+#include "bench/BenchLibrary.h"
 #include "data/TDM1.h"
 #include "tools/DemoSongs.h"
-#include "bench/BenchLibrary.h"
 #include "tools/LibraryCreator.h"
 
 #include <QCoreApplication>

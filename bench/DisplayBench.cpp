@@ -9,14 +9,18 @@
 namespace {
 
 const QStringList Sections = {
-    QStringLiteral("Amazing grace! How sweet the sound\nThat saved a wretch like me!\nI once was lost, but now am found,\n"
+    QStringLiteral("Amazing grace! How sweet the sound\nThat saved a wretch like me!\nI once was lost, but "
+                   "now am found,\n"
                    "Was blind, but now I see."),
-    QStringLiteral("'Twas grace that taught my heart to fear,\nAnd grace my fears relieved;\nHow precious did that grace "
+    QStringLiteral("'Twas grace that taught my heart to fear,\nAnd grace my fears relieved;\nHow precious "
+                   "did that grace "
                    "appear\nThe hour I first believed!"),
 };
 const QString Credit = QStringLiteral("John Newton, Public Domain, free to use");
 
-QImage background() { return QImage(QStringLiteral(":/backgrounds/Image4.jpg")); }
+QImage background() {
+    return QImage(QStringLiteral(":/backgrounds/Image4.jpg"));
+}
 
 struct Display {
     Display() {

@@ -18,7 +18,8 @@ int main(int argc, char* argv[]) {
     for (const char* sub : {"Audio", "Video", "PowerPoint", "Bibles"})
         QDir().mkpath(resources + u'/' + QLatin1String(sub));
     try {
-        LibraryCreator::WriteSongDatabase(folder + QStringLiteral("/songs.db"), MakeBenchSongs(QString::fromLocal8Bit(argv[2]).toInt()),
+        LibraryCreator::WriteSongDatabase(folder + QStringLiteral("/songs.db"),
+                                          MakeBenchSongs(QString::fromLocal8Bit(argv[2]).toInt()),
                                           LibraryCreator::DefaultSettings(resources));
     } catch (const Exception& error) {
         QTextStream(stderr) << error.Message() << '\n';

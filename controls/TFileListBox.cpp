@@ -4,7 +4,8 @@
 
 #include <QDir>
 
-TFileListBox::TFileListBox(const QString& name, QWidget* parent) : QListWidget(parent), FDirectory(QDir::currentPath()) {
+TFileListBox::TFileListBox(const QString& name, QWidget* parent)
+    : QListWidget(parent), FDirectory(QDir::currentPath()) {
     setObjectName(name);
     Update();
 }

@@ -18,7 +18,8 @@ private:
 };
 
 // The 17 icons of 32 x 32 every window's actions and side menu use; the schedule list draws the first five
-// for its entry types (a page with a green arrow, a pair of books, a musical note, a film strip, a landscape).
+// for its entry types (a page with a green arrow, a pair of books, a musical note, a film strip, a
+// landscape).
 const TImageList& MainImageList();
 // The two 44 x 23 green arrows of the "Show" bars: 1 normal, 0 brighter.
 const TImageList& ArrowImageList();

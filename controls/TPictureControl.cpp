@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
-TPictureControl::TPictureControl(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
+TPictureControl::TPictureControl(const QString& name, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+}
 
 void TPictureControl::SetPicture(const QImage& picture) {
     FPicture = picture;

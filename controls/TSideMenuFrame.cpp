@@ -92,7 +92,9 @@ QToolButton* TSideMenuFrame::AddButton(QAction* action) {
     return button;
 }
 
-int TSideMenuFrame::ButtonColumnWidth() const { return CategoryButtons1->width(); }
+int TSideMenuFrame::ButtonColumnWidth() const {
+    return CategoryButtons1->width();
+}
 
 bool TSideMenuFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == imgMenu && event->type() == QEvent::MouseButtonRelease &&

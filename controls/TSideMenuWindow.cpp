@@ -12,7 +12,8 @@ void SetHint(QAction* action, const QString& hint) {
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
-TSideMenuWindow::TSideMenuWindow(const QString& name, const QString& caption, QSize clientSize, QWidget* parent)
+TSideMenuWindow::TSideMenuWindow(const QString& name, const QString& caption, QSize clientSize,
+                                 QWidget* parent)
     : QDialog(parent) {
     setObjectName(name);
     setWindowTitle(caption);
@@ -21,13 +22,17 @@ TSideMenuWindow::TSideMenuWindow(const QString& name, const QString& caption, QS
     layout->setContentsMargins(0, 0, 0, 0);
     Frame = new TSideMenuFrame(37, true, this);
     layout->addWidget(Frame);
-    actExit = AddCommand(QStringLiteral("actExit"), QStringLiteral("&Exit"), QStringLiteral("Exit|Exit Application"), 0);
+    actExit = AddCommand(QStringLiteral("actExit"), QStringLiteral("&Exit"),
+                         QStringLiteral("Exit|Exit Application"), 0);
     connect(actExit, &QAction::triggered, this, &QDialog::close);
 }
 
-void TSideMenuWindow::FormCreate() { Frame->SetCloseStyleCompact(true); }
+void TSideMenuWindow::FormCreate() {
+    Frame->SetCloseStyleCompact(true);
+}
 
-QAction* TSideMenuWindow::AddCommand(const QString& name, const QString& caption, const QString& hint, int imageIndex) {
+QAction* TSideMenuWindow::AddCommand(const QString& name, const QString& caption, const QString& hint,
+                                     int imageIndex) {
     auto* action = new QAction(MainImageList().Icon(imageIndex), caption, this);
     action->setObjectName(name);
     SetHint(action, hint);
@@ -35,4 +40,6 @@ QAction* TSideMenuWindow::AddCommand(const QString& name, const QString& caption
     return action;
 }
 
-QWidget* TSideMenuWindow::Content() const { return Frame->Content(); }
+QWidget* TSideMenuWindow::Content() const {
+    return Frame->Content();
+}

@@ -44,7 +44,8 @@ bool readConf(QIODevice& device, QSettings::SettingsMap& map) {
         if (equals <= 0)
             continue;
         const QString key = line.left(equals).trimmed();
-        const QString fullKey = section.isEmpty() || section == QLatin1String("General") ? key : section + u'/' + key;
+        const QString fullKey =
+            section.isEmpty() || section == QLatin1String("General") ? key : section + u'/' + key;
         map.insert(fullKey, unquote(line.mid(equals + 1).trimmed()));
     }
     return true;
@@ -60,7 +61,8 @@ bool writeConf(QIODevice& device, const QSettings::SettingsMap& map) {
 }
 
 QSettings::Format confFormat() {
-    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("conf"), readConf, writeConf);
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("conf"), readConf, writeConf);
     return format;
 }
 

@@ -53,12 +53,14 @@ void TConnection::Open(bool readOnly) {
             params.DriverID.isEmpty()
                 ? QStringLiteral("The connection string \"%1\" names no database driver (DriverID=SQLite).")
                       .arg(FConnectionString)
-                : QStringLiteral("The connection string names the driver \"%1\"; only SQLite databases can be used.")
+                : QStringLiteral(
+                      "The connection string names the driver \"%1\"; only SQLite databases can be used.")
                       .arg(params.DriverID));
     }
     if (params.Database.isEmpty())
-        throw EDatabaseError(QStringLiteral("The connection string \"%1\" names no database file (Database=...).")
-                                 .arg(FConnectionString));
+        throw EDatabaseError(
+            QStringLiteral("The connection string \"%1\" names no database file (Database=...).")
+                .arg(FConnectionString));
     FDatabaseFile = params.Database;
     const QFileInfo file(FDatabaseFile);
     if (!file.exists())
@@ -66,8 +68,9 @@ void TConnection::Open(bool readOnly) {
     if (!file.isFile())
         throw EDatabaseError(QStringLiteral("%1 is not a database file.").arg(FDatabaseFile));
 
-    QSqlDatabase db = QSqlDatabase::contains(FQtName) ? QSqlDatabase::database(FQtName, false)
-                                                      : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FQtName);
+    QSqlDatabase db = QSqlDatabase::contains(FQtName)
+                          ? QSqlDatabase::database(FQtName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FQtName);
     db.setDatabaseName(FDatabaseFile);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
     if (readOnly)
@@ -97,12 +100,17 @@ void TConnection::Close() {
     FOpen = false;
 }
 
-bool TConnection::Connected() const { return FOpen; }
+bool TConnection::Connected() const {
+    return FOpen;
+}
 
-QSqlDatabase TConnection::Database() const { return QSqlDatabase::database(FQtName, false); }
+QSqlDatabase TConnection::Database() const {
+    return QSqlDatabase::database(FQtName, false);
+}
 
 void TConnection::RaiseError(const QString& what, const QString& driverText) const {
-    throw EDatabaseError(QStringLiteral("%1 the database %2: %3").arg(what, FDatabaseFile, driverText.trimmed()));
+    throw EDatabaseError(
+        QStringLiteral("%1 the database %2: %3").arg(what, FDatabaseFile, driverText.trimmed()));
 }
 
 void TConnection::RequireColumns(const QString& table, const QStringList& columns) const {

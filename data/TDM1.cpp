@@ -76,7 +76,9 @@ TDM1::~TDM1() {
         DM1 = nullptr;
 }
 
-void TDM1::DataModuleCreate() { OpenTables(); }
+void TDM1::DataModuleCreate() {
+    OpenTables();
+}
 
 void TDM1::CloseSongDatabase() {
     for (TQuery* query : {IncrementKey, ReferenceQuery, RefQuery, SongQuery, SongLocateQuery})
@@ -97,9 +99,11 @@ void TDM1::OpenTables() {
         // Refuse a database the program cannot work with before reading anything from it.
         QMConnection->RequireColumns(QStringLiteral("Songs"),
                                      {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Label"),
-                                      QStringLiteral("Author"), QStringLiteral("Licence"), QStringLiteral("Copyright"),
-                                      QStringLiteral("Verses"), QStringLiteral("Background")});
-        QMConnection->RequireColumns(QStringLiteral("MainSys"), {QStringLiteral("Code"), QStringLiteral("NextKey")});
+                                      QStringLiteral("Author"), QStringLiteral("Licence"),
+                                      QStringLiteral("Copyright"), QStringLiteral("Verses"),
+                                      QStringLiteral("Background")});
+        QMConnection->RequireColumns(QStringLiteral("MainSys"),
+                                     {QStringLiteral("Code"), QStringLiteral("NextKey")});
         QMConnection->RequireColumns(QStringLiteral("QMRef"),
                                      {QStringLiteral("RefCode"), QStringLiteral("ReferenceValue")});
     } catch (...) {
@@ -119,7 +123,8 @@ void TDM1::ReadSettings() {
     const auto readValue = [this](const QString& key, QString& value) {
         if (!locateSetting(ReferenceQuery, key))
             return false;
-        value = TrimBlanksAndControls(ReferenceQuery->FieldByName(QStringLiteral("ReferenceValue")).AsString());
+        value =
+            TrimBlanksAndControls(ReferenceQuery->FieldByName(QStringLiteral("ReferenceValue")).AsString());
         return true;
     };
     QString value;
@@ -195,7 +200,8 @@ int TDM1::GetNextKey(const QString& aTable, const QString& aKeyField, const QStr
     // Read and increment under one write lock, so two programs sharing the file never get the same key.
     TWriteTransaction transaction(*QMConnection);
     IncrementKey->Open();
-    const QString found = IncrementKey->IsEmpty() ? QString() : IncrementKey->FieldByName(aKeyField).AsString();
+    const QString found =
+        IncrementKey->IsEmpty() ? QString() : IncrementKey->FieldByName(aKeyField).AsString();
     if (found != TrimBlanksAndControls(aKey)) {
         IncrementKey->Close();
         return 0;
@@ -232,7 +238,9 @@ bool TDM1::StoreSetting(const QString& key, const QString& value) {
     return true;
 }
 
-void TDM1::StoreChangedTheme(const QString& theme) { StoreSetting(KeyAppearance, theme); }
+void TDM1::StoreChangedTheme(const QString& theme) {
+    StoreSetting(KeyAppearance, theme);
+}
 
 void TDM1::SetDefaultCR(bool aShow, int aSize) {
     StoreSetting(KeyShowCR, aShow ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));

@@ -17,9 +17,9 @@ const QString RowIdAlias = QStringLiteral("qm_rowid_");
 
 // "select * from <table> <rest>": the only shape whose rows can be changed.
 const QRegularExpression& updatableShape() {
-    static const QRegularExpression shape(QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\b(.*)$)"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\b(.*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return shape;
 }
 
@@ -66,7 +66,9 @@ bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive) {
 
 } // namespace
 
-QString TField::FieldName() const { return FQuery->FFieldNames.at(FIndex); }
+QString TField::FieldName() const {
+    return FQuery->FFieldNames.at(FIndex);
+}
 
 QVariant TField::Value() const {
     if (FQuery->FRows.empty())
@@ -74,9 +76,13 @@ QVariant TField::Value() const {
     return FQuery->FRows[FQuery->FCurrent].Values.at(FIndex);
 }
 
-bool TField::IsNull() const { return Value().isNull(); }
+bool TField::IsNull() const {
+    return Value().isNull();
+}
 
-QString TField::AsString() const { return Value().toString(); }
+QString TField::AsString() const {
+    return Value().toString();
+}
 
 int TField::AsInteger() const {
     const QVariant value = Value();
@@ -87,7 +93,9 @@ int TField::AsInteger() const {
     return StrToInt(value.toString());
 }
 
-void TField::SetValue(const QVariant& value) { FQuery->SetFieldValue(FIndex, value); }
+void TField::SetValue(const QVariant& value) {
+    FQuery->SetFieldValue(FIndex, value);
+}
 
 TQuery::TQuery(const QString& name, TConnection* connection, QObject* parent)
     : QObject(parent), FName(name), FConnection(connection) {
@@ -101,7 +109,9 @@ void TQuery::SetSQL(const QString& sql) {
     FSQL = sql;
 }
 
-void TQuery::SetParam(const QString& name, const QVariant& value) { FParams[name] = value; }
+void TQuery::SetParam(const QString& name, const QVariant& value) {
+    FParams[name] = value;
+}
 
 QVariant TQuery::Param(const QString& name) const {
     const auto found = FParams.find(name);
@@ -127,12 +137,12 @@ void TQuery::Open() {
         throw EDatabaseError(QStringLiteral("%1: the database is not connected.").arg(FName));
 
     const auto match = updatableShape().match(FSQL);
-    const bool wantsChanges = FUpdateOptions.EnableInsert || FUpdateOptions.EnableUpdate || FUpdateOptions.EnableDelete;
+    const bool wantsChanges =
+        FUpdateOptions.EnableInsert || FUpdateOptions.EnableUpdate || FUpdateOptions.EnableDelete;
     FUpdateTable = match.hasMatch() && wantsChanges ? match.captured(1) : QString();
-    const QString sql = FUpdateTable.isEmpty()
-                            ? FSQL
-                            : QStringLiteral("select rowid as %1, * from %2%3")
-                                  .arg(RowIdAlias, FUpdateTable, match.captured(2));
+    const QString sql = FUpdateTable.isEmpty() ? FSQL
+                                               : QStringLiteral("select rowid as %1, * from %2%3")
+                                                     .arg(RowIdAlias, FUpdateTable, match.captured(2));
 
     QSqlQuery query(FConnection->Database());
     query.setForwardOnly(true);
@@ -190,7 +200,8 @@ void TQuery::Refresh() {
     const int currentIndex = FCurrent;
     FState = TDataSetState::dsInactive; // reopen without telling the links it closed
     Open();
-    auto found = std::find_if(FRows.begin(), FRows.end(), [&](const Row& r) { return r.RowId == currentRowId; });
+    auto found =
+        std::find_if(FRows.begin(), FRows.end(), [&](const Row& r) { return r.RowId == currentRowId; });
     if (currentRowId >= 0 && found != FRows.end())
         FCurrent = static_cast<int>(found - FRows.begin());
     else
@@ -200,7 +211,8 @@ void TQuery::Refresh() {
 
 void TQuery::RequireActive() const {
     if (!Active())
-        throw EDatabaseError(QStringLiteral("%1: cannot perform this operation on a closed dataset.").arg(FName));
+        throw EDatabaseError(
+            QStringLiteral("%1: cannot perform this operation on a closed dataset.").arg(FName));
 }
 
 void TQuery::RequireUpdatable(bool allowed, const char* what) const {
@@ -503,7 +515,8 @@ void TQuery::SortRows() {
     }
     if (FIndexFields.isEmpty() || FRows.size() < 2)
         return;
-    std::stable_sort(FRows.begin(), FRows.end(), [this](const Row& a, const Row& b) { return RowLess(a, b); });
+    std::stable_sort(FRows.begin(), FRows.end(),
+                     [this](const Row& a, const Row& b) { return RowLess(a, b); });
 }
 
 // After a post only the posted row can be out of place: move it to where the local index wants it.

@@ -148,6 +148,6 @@ private:
     bool FBof = true;
     bool FEof = true;
     bool FModified = false;
-    Row FOriginal;          // the row as it was before Edit
+    Row FOriginal; // the row as it was before Edit
     int FRowBeforeInsert = 0;
 };

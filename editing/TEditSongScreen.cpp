@@ -3,4 +3,5 @@
 TEditSongScreen* EditSongScreen = nullptr;
 
 TEditSongScreen::TEditSongScreen(QWidget* parent)
-    : TSideMenuWindow(QStringLiteral("EditSongScreen"), QStringLiteral("Edit Song Screen"), QSize(913, 481), parent) {}
+    : TSideMenuWindow(QStringLiteral("EditSongScreen"), QStringLiteral("Edit Song Screen"), QSize(913, 481),
+                      parent) {}

@@ -11,7 +11,9 @@
 
 namespace {
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 
 const QString Caption = QStringLiteral("Quiremark");
 
@@ -21,7 +23,9 @@ void QtMessageService::ShowMessage(const QString& text) {
     QMessageBox::information(dialogParent(), Caption, text);
 }
 
-void QtMessageService::ShowError(const QString& text) { QMessageBox::critical(dialogParent(), Caption, text); }
+void QtMessageService::ShowError(const QString& text) {
+    QMessageBox::critical(dialogParent(), Caption, text);
+}
 
 bool QtMessageService::Confirm(const QString& question) {
     return QMessageBox::question(dialogParent(), QStringLiteral("Confirm"), question,
@@ -48,9 +52,13 @@ QString QtDialogService::OpenPicture(const QString& caption, const QString& fold
         QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.ico *.wmf *.emf *.tif *.tiff);;All files (*)"));
 }
 
-QString QtDesktopService::ClipboardText() const { return QGuiApplication::clipboard()->text(); }
+QString QtDesktopService::ClipboardText() const {
+    return QGuiApplication::clipboard()->text();
+}
 
-void QtDesktopService::SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void QtDesktopService::SetClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
 
 bool QtDesktopService::ShellOpen(const QString& target) {
     // An address or a file is handed to the desktop as a URL; no command line is ever built from it.
@@ -69,6 +77,10 @@ QVector<QRect> QtSystemInfo::Monitors() const {
     return monitors;
 }
 
-int QtSystemInfo::WheelScrollLines() const { return QApplication::wheelScrollLines(); }
+int QtSystemInfo::WheelScrollLines() const {
+    return QApplication::wheelScrollLines();
+}
 
-int QtSystemInfo::DragThreshold() const { return QApplication::startDragDistance(); }
+int QtSystemInfo::DragThreshold() const {
+    return QApplication::startDragDistance();
+}

@@ -64,8 +64,18 @@ PlatformServices& Services() {
     return services;
 }
 
-IMessageService& Messages() { return installedOr<IMessageService, StderrMessages>(Services().Messages); }
-IStyleManager& Styles() { return installedOr<IStyleManager, NameOnlyStyles>(Services().Styles); }
-IDialogService& Dialogs() { return installedOr<IDialogService, CancelledDialogs>(Services().Dialogs); }
-IDesktopService& Desktop() { return installedOr<IDesktopService, NoDesktop>(Services().Desktop); }
-ISystemInfo& SystemInfo() { return installedOr<ISystemInfo, OneMonitor>(Services().System); }
+IMessageService& Messages() {
+    return installedOr<IMessageService, StderrMessages>(Services().Messages);
+}
+IStyleManager& Styles() {
+    return installedOr<IStyleManager, NameOnlyStyles>(Services().Styles);
+}
+IDialogService& Dialogs() {
+    return installedOr<IDialogService, CancelledDialogs>(Services().Dialogs);
+}
+IDesktopService& Desktop() {
+    return installedOr<IDesktopService, NoDesktop>(Services().Desktop);
+}
+ISystemInfo& SystemInfo() {
+    return installedOr<ISystemInfo, OneMonitor>(Services().System);
+}

@@ -24,7 +24,9 @@ ISystemInfo& SystemInfo();
 // Installs services for the lifetime of the guard and restores the previous ones afterwards.
 class ScopedServices {
 public:
-    explicit ScopedServices(const PlatformServices& services) : FPrevious(Services()) { Services() = services; }
+    explicit ScopedServices(const PlatformServices& services) : FPrevious(Services()) {
+        Services() = services;
+    }
     ~ScopedServices() { Services() = FPrevious; }
     ScopedServices(const ScopedServices&) = delete;
     ScopedServices& operator=(const ScopedServices&) = delete;

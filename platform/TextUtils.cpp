@@ -19,7 +19,8 @@ int StrToInt(const QString& text) {
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok, 10);
     const bool onlyDigits = !text.isEmpty() && !text.contains(u' ') && !text.contains(u'\t');
-    if (!ok || !onlyDigits || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    if (!ok || !onlyDigits || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max())
         throw EConvertError::NotAnInteger(text);
     return static_cast<int>(value);
 }

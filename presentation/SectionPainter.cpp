@@ -41,15 +41,21 @@ QStringList SectionPainter::ReadLines(const QString& text) {
     return lines;
 }
 
-QFont SectionPainter::SectionFont(int size) { return calibri(size, true); }
+QFont SectionPainter::SectionFont(int size) {
+    return calibri(size, true);
+}
 
-QFont SectionPainter::CopyrightFont(int size) { return calibri(size, false); }
+QFont SectionPainter::CopyrightFont(int size) {
+    return calibri(size, false);
+}
 
 QSizeF SectionPainter::Measure(const QString& line, int size) {
     QPainterPath path;
     addLine(path, QPointF(1, 1), SectionFont(size), line);
     // The bounds of a path widened by a round-joined pen are its own bounds grown by half the pen each side.
-    return path.boundingRect().adjusted(-SectionPen / 2.0, -SectionPen / 2.0, SectionPen / 2.0, SectionPen / 2.0).size();
+    return path.boundingRect()
+        .adjusted(-SectionPen / 2.0, -SectionPen / 2.0, SectionPen / 2.0, SectionPen / 2.0)
+        .size();
 }
 
 SectionLayout SectionPainter::Fit(const QString& text, QSize window) {
@@ -67,7 +73,9 @@ SectionLayout SectionPainter::Fit(const QString& text, QSize window) {
     const int W = window.width();
     const int H = window.height();
     const int N = layout.LinesCount;
-    const auto pitchOf = [](const QSizeF& bounds) { return RoundHalfEven(bounds.height() + bounds.height() / 10); };
+    const auto pitchOf = [](const QSizeF& bounds) {
+        return RoundHalfEven(bounds.height() + bounds.height() / 10);
+    };
 
     int s = 245;
     QSizeF bounds;
@@ -116,8 +124,8 @@ CopyrightLayout SectionPainter::PlaceCopyright(QSize window, int percent) {
     return place;
 }
 
-void SectionPainter::Paint(QPainter& painter, QSize window, const QImage& background, const SectionLayout& layout,
-                           const QString& copyright, int percent) {
+void SectionPainter::Paint(QPainter& painter, QSize window, const QImage& background,
+                           const SectionLayout& layout, const QString& copyright, int percent) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!background.isNull())
@@ -146,7 +154,7 @@ QImage SectionPainter::Render(QSize window, const QImage& background, const Sect
     return picture;
 }
 
-QImage SectionPainter::Render(QSize window, const QImage& background, const QString& text, const QString& copyright,
-                              int percent) {
+QImage SectionPainter::Render(QSize window, const QImage& background, const QString& text,
+                              const QString& copyright, int percent) {
     return Render(window, background, Fit(text, window), copyright, percent);
 }

@@ -18,7 +18,7 @@ struct SectionLayout {
     int FontSize = 0;    // em size in pixels, after the final reduction
     int FittedSize = 0;  // em size that fitted, before the final reduction
     int Pitch = 0;
-    QSizeF Measured;     // widened bounds of the longest line at FontSize
+    QSizeF Measured; // widened bounds of the longest line at FontSize
     double X0 = 0;
     double Y0 = 0;
     int CharWidth = 0;
@@ -61,6 +61,6 @@ public:
     // The whole picture of a section over the background (on black where there is none).
     static QImage Render(QSize window, const QImage& background, const SectionLayout& layout,
                          const QString& copyright, int percent);
-    static QImage Render(QSize window, const QImage& background, const QString& text, const QString& copyright,
-                         int percent);
+    static QImage Render(QSize window, const QImage& background, const QString& text,
+                         const QString& copyright, int percent);
 };

@@ -11,7 +11,7 @@ TDisplayScreen* DisplayScreen = nullptr;
 
 TDisplayScreen::TDisplayScreen(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("DisplayScreen"));
-    setWindowTitle(QStringLiteral("Quiremark Display"));
+    setWindowTitle(QStringLiteral("DisplayScreen")); // never shown: the window has no frame
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(QRect(QPoint(0, 0), DesignSize));
     FSurface = QImage(DesignSize, QImage::Format_RGB32);
@@ -24,7 +24,9 @@ TDisplayScreen::TDisplayScreen(QWidget* parent) : QWidget(parent, Qt::Window | Q
     layout->addWidget(WindowsMediaPlayer1);
 }
 
-TDisplayScreen::~TDisplayScreen() { WaitForPrepared(); }
+TDisplayScreen::~TDisplayScreen() {
+    WaitForPrepared();
+}
 
 void TDisplayScreen::FormActivate() {
     const QVector<QRect> monitors = SystemInfo().Monitors();
@@ -32,7 +34,9 @@ void TDisplayScreen::FormActivate() {
         setGeometry(monitors[1]);
 }
 
-QImage TDisplayScreen::LiveBackground() const { return FLiveBackground ? FLiveBackground() : QImage(); }
+QImage TDisplayScreen::LiveBackground() const {
+    return FLiveBackground ? FLiveBackground() : QImage();
+}
 
 void TDisplayScreen::TextToScreen(const QString& aText, const QString& aCW, int aSZ) {
     const auto prepared = FPrepared.constFind(aText);

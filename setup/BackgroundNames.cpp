@@ -21,7 +21,9 @@ QString asciiUpper(const QString& text) {
 
 } // namespace
 
-bool IsBuiltInName(const QString& name) { return asciiUpper(name.left(8)) == BuiltInPrefix; }
+bool IsBuiltInName(const QString& name) {
+    return asciiUpper(name.left(8)) == BuiltInPrefix;
+}
 
 int BuiltInIndex(const QString& name) {
     if (!IsBuiltInName(name))
@@ -33,7 +35,9 @@ int BuiltInIndex(const QString& name) {
     return 0;
 }
 
-bool IsExistingFile(const QString& name) { return !name.isEmpty() && QFileInfo(name).isFile(); }
+bool IsExistingFile(const QString& name) {
+    return !name.isEmpty() && QFileInfo(name).isFile();
+}
 
 QImage LoadPictureFile(const QString& path) {
     const QString extension = QFileInfo(path).suffix();

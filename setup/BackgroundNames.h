@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QString>
 
-// Background names: "SYSIMAGE" followed by the name of a built-in picture (Image1 ... Image9), or the path of a
-// picture file.
+// Background names: "SYSIMAGE" followed by the name of a built-in picture (Image1 ... Image9), or the path of
+// a picture file.
 namespace BackgroundNames {
 
 // The first 8 characters, with their ASCII letters in upper case, spell SYSIMAGE.

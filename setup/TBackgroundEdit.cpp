@@ -10,16 +10,18 @@
 TBackgroundEdit* BackgroundEdit = nullptr;
 
 TBackgroundEdit::TBackgroundEdit(QWidget* parent)
-    : TSideMenuWindow(QStringLiteral("BackgroundEdit"), QStringLiteral("Load and Edit Backgrounds"), QSize(835, 274),
-                      parent) {
+    : TSideMenuWindow(QStringLiteral("BackgroundEdit"), QStringLiteral("Load and Edit Backgrounds"),
+                      QSize(835, 274), parent) {
     actLoadImage = AddCommand(QStringLiteral("actLoadImage"), QStringLiteral("Load Image"),
                               QStringLiteral("Load Image|Load a picture file"), 6);
-    actSave = AddCommand(QStringLiteral("actSave"), QStringLiteral("Save"), QStringLiteral("Save|Use Image"), 16);
+    actSave =
+        AddCommand(QStringLiteral("actSave"), QStringLiteral("Save"), QStringLiteral("Save|Use Image"), 16);
     actSetDefault = AddCommand(QStringLiteral("actSetDefault"), QStringLiteral("Set Default"),
                                QStringLiteral("Set Default|Make the selected picture the default"), 4);
     auto* layout = new QHBoxLayout(Content());
     auto* thumbnails = new QGridLayout;
-    TPictureControl** builtIns[] = {&Image1, &Image2, &Image3, &Image4, &Image5, &Image6, &Image7, &Image8, &Image9};
+    TPictureControl** builtIns[] = {&Image1, &Image2, &Image3, &Image4, &Image5,
+                                    &Image6, &Image7, &Image8, &Image9};
     for (int i = 0; i < 9; ++i) {
         const QString name = QStringLiteral("Image%1").arg(i + 1);
         auto* picture = new TPictureControl(name, Content());
@@ -47,7 +49,8 @@ void TBackgroundEdit::FormCreate() {
 }
 
 TPictureControl* TBackgroundEdit::BuiltIn(int index) const {
-    TPictureControl* const builtIns[] = {Image1, Image2, Image3, Image4, Image5, Image6, Image7, Image8, Image9};
+    TPictureControl* const builtIns[] = {Image1, Image2, Image3, Image4, Image5,
+                                         Image6, Image7, Image8, Image9};
     return index >= 1 && index <= 9 ? builtIns[index - 1] : nullptr;
 }
 

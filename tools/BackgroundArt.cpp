@@ -76,8 +76,9 @@ void skyGradient(QImage& image, const QColor& top, const QColor& bottom, int hei
         const QColor c = mix(top, bottom, t * t * 0.35 + t * 0.65);
         for (int x = 0; x < image.width(); ++x) {
             const double grain = (noise.Fractal(x / 3.0, y / 3.0, 1) - 0.5) * 2.5;
-            line[x] = qRgb(std::clamp(int(c.red() + grain), 0, 255), std::clamp(int(c.green() + grain), 0, 255),
-                           std::clamp(int(c.blue() + grain), 0, 255));
+            line[x] =
+                qRgb(std::clamp(int(c.red() + grain), 0, 255), std::clamp(int(c.green() + grain), 0, 255),
+                     std::clamp(int(c.blue() + grain), 0, 255));
         }
     }
 }
@@ -129,7 +130,8 @@ void wing(QPainter& p, const QPointF& root, double angle, double length, double 
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(250, 245, 230));
     for (double t : {0.9, 0.78, 0.66})
-        p.drawEllipse(QPointF(length * t, -width * 0.35 + (0.9 - t) * width * 0.6), width * 0.05, width * 0.05);
+        p.drawEllipse(QPointF(length * t, -width * 0.35 + (0.9 - t) * width * 0.6), width * 0.05,
+                      width * 0.05);
     p.restore();
 }
 
@@ -163,8 +165,8 @@ QImage butterfly() {
             stem.moveTo(x, H + 10);
             stem.quadTo(x + lean * 0.3, H * 0.6, x + lean, H * (0.15 + random.bounded(40) / 100.0));
             const int g = 90 + random.bounded(70);
-            p.setPen(QPen(QColor(g, g + 20 + random.bounded(40), 30, 200), 3 + random.bounded(5), Qt::SolidLine,
-                          Qt::RoundCap));
+            p.setPen(QPen(QColor(g, g + 20 + random.bounded(40), 30, 200), 3 + random.bounded(5),
+                          Qt::SolidLine, Qt::RoundCap));
             p.setBrush(Qt::NoBrush);
             p.drawPath(stem);
         }
@@ -198,9 +200,10 @@ QImage butterfly() {
     return image;
 }
 
-void branch(QPainter& p, QPointF from, double angle, double length, double width, int depth, QRandomGenerator& random) {
+void branch(QPainter& p, QPointF from, double angle, double length, double width, int depth,
+            QRandomGenerator& random) {
     const QPointF to = from + QPointF(std::cos(qDegreesToRadians(angle)) * length,
-                                     -std::sin(qDegreesToRadians(angle)) * length);
+                                      -std::sin(qDegreesToRadians(angle)) * length);
     p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(from, to);
     if (depth == 0 || length < 6)
@@ -208,7 +211,8 @@ void branch(QPainter& p, QPointF from, double angle, double length, double width
     const int children = 2 + (random.bounded(10) < 4 ? 1 : 0);
     for (int i = 0; i < children; ++i) {
         const double spread = -38 + 76.0 * i / (children - 1) + random.bounded(20) - 10;
-        branch(p, to, angle + spread, length * (0.62 + random.bounded(15) / 100.0), width * 0.68, depth - 1, random);
+        branch(p, to, angle + spread, length * (0.62 + random.bounded(15) / 100.0), width * 0.68, depth - 1,
+               random);
     }
 }
 
@@ -291,8 +295,8 @@ QImage daisies() {
     }
     const struct {
         double x, y, r;
-    } flowers[] = {{330, 330, 230}, {880, 560, 260}, {1340, 260, 200}, {1180, 780, 150}, {120, 760, 170},
-                   {640, 120, 140}};
+    } flowers[] = {{330, 330, 230},  {880, 560, 260}, {1340, 260, 200},
+                   {1180, 780, 150}, {120, 760, 170}, {640, 120, 140}};
     for (const auto& f : flowers)
         daisy(p, QPointF(f.x, f.y), f.r, random.bounded(360), random);
     return image;
@@ -317,8 +321,10 @@ QImage beach() {
                 line[x] = sea.rgb();
             } else {
                 const double grain = noise.Fractal(x / 2.0, y / 2.0, 2) * 30 - 15;
-                const QColor sand = mix(QColor(200, 175, 130), QColor(236, 215, 170), double(y - shore) / 140.0);
-                line[x] = qRgb(std::clamp(int(sand.red() + grain), 0, 255), std::clamp(int(sand.green() + grain), 0, 255),
+                const QColor sand =
+                    mix(QColor(200, 175, 130), QColor(236, 215, 170), double(y - shore) / 140.0);
+                line[x] = qRgb(std::clamp(int(sand.red() + grain), 0, 255),
+                               std::clamp(int(sand.green() + grain), 0, 255),
                                std::clamp(int(sand.blue() + grain * 0.8), 0, 255));
             }
         }

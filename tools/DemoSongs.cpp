@@ -5,9 +5,15 @@ namespace {
 const QString PublicDomain = QStringLiteral("Public Domain");
 const QString FreeToUse = QStringLiteral("Free to use and project: no licence needed");
 
-DemoSong song(const char* name, const char* label, const char* author, const char* verses, const char* background) {
-    return DemoSong{QString::fromUtf8(name),     QString::fromUtf8(label), QString::fromUtf8(author), FreeToUse,
-                    PublicDomain,                QString::fromUtf8(verses).trimmed(), QString::fromUtf8(background)};
+DemoSong song(const char* name, const char* label, const char* author, const char* verses,
+              const char* background) {
+    return DemoSong{QString::fromUtf8(name),
+                    QString::fromUtf8(label),
+                    QString::fromUtf8(author),
+                    FreeToUse,
+                    PublicDomain,
+                    QString::fromUtf8(verses).trimmed(),
+                    QString::fromUtf8(background)};
 }
 
 } // namespace
@@ -156,7 +162,8 @@ Foul, I to the fountain fly;
 Wash me, Saviour, or I die.
 )",
              "SYSIMAGEImage3"),
-        song("Be Thou My Vision", "Irish hymn, translated 1905 and 1912", "Irish traditional; tr. Mary Byrne; versified Eleanor Hull", R"(
+        song("Be Thou My Vision", "Irish hymn, translated 1905 and 1912",
+             "Irish traditional; tr. Mary Byrne; versified Eleanor Hull", R"(
 Verse 1
 Be Thou my Vision, O Lord of my heart;
 Naught be all else to me, save that Thou art.
@@ -230,7 +237,8 @@ Here's my heart, O take and seal it,
 Seal it for Thy courts above.
 )",
              "SYSIMAGEImage4"),
-        song("All Creatures of Our God and King", "Hymn, translated 1919", "Francis of Assisi; tr. William H. Draper", R"(
+        song("All Creatures of Our God and King", "Hymn, translated 1919",
+             "Francis of Assisi; tr. William H. Draper", R"(
 Verse 1
 All creatures of our God and King,
 Lift up your voice and with us sing,

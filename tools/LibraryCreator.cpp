@@ -24,7 +24,8 @@ const QString SongSelectAddress = QStringLiteral("https://songselect.ccli.com");
 // A SQLite file written under a temporary name and moved into place only when complete.
 class NewDatabaseFile {
 public:
-    explicit NewDatabaseFile(QString file) : FFile(std::move(file)), FTemporary(FFile + QStringLiteral(".new")) {
+    explicit NewDatabaseFile(QString file)
+        : FFile(std::move(file)), FTemporary(FFile + QStringLiteral(".new")) {
         static QAtomicInt counter;
         FConnection = QStringLiteral("library-writer#%1").arg(counter.fetchAndAddRelaxed(1));
         QFile::remove(FTemporary);
@@ -87,7 +88,8 @@ void makeFolder(const QString& path) {
 } // namespace
 
 QString DefaultFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quiremark");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/quiremark");
 }
 
 std::vector<std::pair<QString, QString>> DefaultSettings(const QString& resourcesFolder) {
@@ -107,12 +109,14 @@ void WriteSongDatabase(const QString& file, const std::vector<DemoSong>& songs,
     db.Exec(QStringLiteral("CREATE TABLE Songs (ID INTEGER PRIMARY KEY, Name TEXT, Label TEXT, Author TEXT, "
                            "Licence TEXT, Copyright TEXT, Verses TEXT, Background TEXT)"));
     db.Exec(QStringLiteral("CREATE INDEX SongsByName ON Songs (Name)"));
-    db.Exec(QStringLiteral("CREATE TABLE MainSys (Code TEXT PRIMARY KEY, NextKey INTEGER NOT NULL DEFAULT 0)"));
+    db.Exec(
+        QStringLiteral("CREATE TABLE MainSys (Code TEXT PRIMARY KEY, NextKey INTEGER NOT NULL DEFAULT 0)"));
     db.Exec(QStringLiteral("CREATE TABLE QMRef (RefCode TEXT PRIMARY KEY, ReferenceValue TEXT)"));
     int id = 0;
     for (const DemoSong& song : songs)
-        db.Exec(QStringLiteral("INSERT INTO Songs (ID, Name, Label, Author, Licence, Copyright, Verses, Background) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        db.Exec(QStringLiteral(
+                    "INSERT INTO Songs (ID, Name, Label, Author, Licence, Copyright, Verses, Background) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                 {++id, song.Name, song.Label, song.Author, song.Licence, song.Copyright, song.Verses,
                  song.Background});
     db.Exec(QStringLiteral("INSERT INTO MainSys (Code, NextKey) VALUES ('Song', ?)"), {id});
@@ -124,7 +128,8 @@ void WriteSongDatabase(const QString& file, const std::vector<DemoSong>& songs,
 void WriteBibleDatabase(const QString& file) {
     NewDatabaseFile db(file);
     db.Exec(QStringLiteral("CREATE TABLE Bible (BibleID INTEGER PRIMARY KEY, Description TEXT)"));
-    db.Exec(QStringLiteral("INSERT INTO Bible (BibleID, Description) VALUES (1, 'King James Version (selected chapters)')"));
+    db.Exec(QStringLiteral(
+        "INSERT INTO Bible (BibleID, Description) VALUES (1, 'King James Version (selected chapters)')"));
     db.Exec(QStringLiteral("CREATE TABLE Book (BookID INTEGER PRIMARY KEY, Description TEXT)"));
     db.Exec(QStringLiteral("CREATE TABLE Verse (Bible INTEGER, Book INTEGER, Chapter INTEGER, Verse INTEGER, "
                            "Content TEXT)"));
@@ -133,8 +138,9 @@ void WriteBibleDatabase(const QString& file) {
         db.Exec(QStringLiteral("INSERT INTO Book (BookID, Description) VALUES (?, ?)"),
                 {book.BookID, QString::fromUtf8(book.Description)});
     for (const DemoVerse& verse : DemoVerses())
-        db.Exec(QStringLiteral("INSERT INTO Verse (Bible, Book, Chapter, Verse, Content) VALUES (1, ?, ?, ?, ?)"),
-                {verse.Book, verse.Chapter, verse.Verse, QString::fromUtf8(verse.Content)});
+        db.Exec(
+            QStringLiteral("INSERT INTO Verse (Bible, Book, Chapter, Verse, Content) VALUES (1, ?, ?, ?, ?)"),
+            {verse.Book, verse.Chapter, verse.Verse, QString::fromUtf8(verse.Content)});
     db.Finish(false);
 }
 
@@ -142,7 +148,8 @@ QString CreateLibrary(const QString& folder, const Options& options) {
     const QString root = QDir(folder).absolutePath();
     const QString songFile = root + QStringLiteral("/songs.db");
     if (QFileInfo::exists(songFile) && !options.Force)
-        throw Exception(QStringLiteral("%1 already exists; use --force to replace it with a new library.").arg(songFile));
+        throw Exception(
+            QStringLiteral("%1 already exists; use --force to replace it with a new library.").arg(songFile));
     const QString resources = root + QStringLiteral("/Resources");
     for (const char* sub : {"Audio", "Video", "PowerPoint", "Bibles"})
         makeFolder(resources + u'/' + QLatin1String(sub));

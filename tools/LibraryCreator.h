@@ -11,9 +11,9 @@ struct DemoSong;
 namespace LibraryCreator {
 
 struct Options {
-    bool Force = false;       // replace an existing song database
-    bool WriteConfig = true;  // point the installation configuration at the new database
-    QString ConfigPath;       // empty: the default place
+    bool Force = false;      // replace an existing song database
+    bool WriteConfig = true; // point the installation configuration at the new database
+    QString ConfigPath;      // empty: the default place
 };
 
 // <data folder>/quiremark, the folder used when none is given.

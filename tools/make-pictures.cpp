@@ -3,9 +3,9 @@
 #include "tools/BackgroundArt.h"
 
 #include <QDir>
-#include <QImageWriter>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -86,7 +86,10 @@ void folder(QPainter& p, bool open) {
 std::vector<Draw> mainIcons() {
     return {
         // 0 a page with a green arrow (songs; leaving a window)
-        [](QPainter& p) { page(p, QRectF(4, 3, 18, 25)); greenArrow(p, QRectF(13, 12, 18, 14)); },
+        [](QPainter& p) {
+            page(p, QRectF(4, 3, 18, 25));
+            greenArrow(p, QRectF(13, 12, 18, 14));
+        },
         // 1 a pair of books
         [](QPainter& p) {
             p.setPen(QPen(Outline, 1.2));
@@ -295,7 +298,8 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(out.filePath(QStringLiteral("icons")));
     const auto icons = mainIcons();
     for (size_t i = 0; i < icons.size(); ++i)
-        save(icon(icons[i]), out.filePath(QStringLiteral("icons/main-%1.png").arg(i, 2, 10, QLatin1Char('0'))));
+        save(icon(icons[i]),
+             out.filePath(QStringLiteral("icons/main-%1.png").arg(i, 2, 10, QLatin1Char('0'))));
     save(buttonArrow(true), out.filePath(QStringLiteral("icons/arrow-00.png")));
     save(buttonArrow(false), out.filePath(QStringLiteral("icons/arrow-01.png")));
     save(menuBars(), out.filePath(QStringLiteral("icons/menu.png")));

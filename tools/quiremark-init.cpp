@@ -13,10 +13,11 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("quiremark-init"));
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Creates a Quiremark library in FOLDER: songs.db with demo songs and the settings, and "
-                       "Resources/ with the folders Audio, Video, PowerPoint and Bibles (holding a small Bible "
-                       "database). Unless --no-config is given, the installation configuration (%1) is pointed at "
-                       "the new songs.db.")
+        QStringLiteral(
+            "Creates a Quiremark library in FOLDER: songs.db with demo songs and the settings, and "
+            "Resources/ with the folders Audio, Video, PowerPoint and Bibles (holding a small Bible "
+            "database). Unless --no-config is given, the installation configuration (%1) is pointed at "
+            "the new songs.db.")
             .arg(ConnectionConfig::DefaultPath()));
     parser.addHelpOption();
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace an existing songs.db."));
@@ -24,10 +25,10 @@ int main(int argc, char* argv[]) {
                                       QStringLiteral("Leave the installation configuration as it is."));
     parser.addOption(force);
     parser.addOption(noConfig);
-    parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("Where to create the library (default: %1).")
-                                     .arg(LibraryCreator::DefaultFolder()),
-                                 QStringLiteral("[FOLDER]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FOLDER"),
+        QStringLiteral("Where to create the library (default: %1).").arg(LibraryCreator::DefaultFolder()),
+        QStringLiteral("[FOLDER]"));
     parser.process(app);
 
     QTextStream err(stderr);
@@ -40,8 +41,8 @@ int main(int argc, char* argv[]) {
     options.Force = parser.isSet(force);
     options.WriteConfig = !parser.isSet(noConfig);
     try {
-        const QString songFile =
-            LibraryCreator::CreateLibrary(folders.isEmpty() ? LibraryCreator::DefaultFolder() : folders.first(), options);
+        const QString songFile = LibraryCreator::CreateLibrary(
+            folders.isEmpty() ? LibraryCreator::DefaultFolder() : folders.first(), options);
         QTextStream(stdout) << "Created the library " << songFile << '\n';
         if (options.WriteConfig)
             QTextStream(stdout) << "Pointed " << ConnectionConfig::DefaultPath() << " at it.\n";

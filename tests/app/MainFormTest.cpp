@@ -17,17 +17,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -42,8 +42,8 @@ protected:
         const QPoint local = widget->rect().center();
         QWidget* target = widget->childAt(local) ? widget->childAt(local) : widget;
         const QPoint targetLocal = target->mapFrom(widget, local);
-        QWheelEvent wheel(targetLocal, target->mapToGlobal(targetLocal), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(targetLocal, target->mapToGlobal(targetLocal), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &wheel);
     }
 
@@ -66,18 +66,20 @@ TEST(WindowPlacement, CentresOnTheMonitorRoundingHalvesToEven) {
     };
     const Case cases[] = {
         {QRect(0, 0, 1920, 1080), QSize(1000, 600), QPoint(460, 240)},
-        {QRect(0, 0, 1001, 599), QSize(1000, 600), QPoint(0, 0)},    // Round(0.5) = 0, Round(-0.5) = 0
-        {QRect(0, 0, 1003, 597), QSize(1000, 600), QPoint(2, -2)},   // Round(1.5) = 2, Round(-1.5) = -2
+        {QRect(0, 0, 1001, 599), QSize(1000, 600), QPoint(0, 0)},  // Round(0.5) = 0, Round(-0.5) = 0
+        {QRect(0, 0, 1003, 597), QSize(1000, 600), QPoint(2, -2)}, // Round(1.5) = 2, Round(-1.5) = -2
         {QRect(1920, 100, 1280, 720), QSize(1043, 623), QPoint(2038, 148)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CentredTopLeft(c.Monitor, c.Window), c.TopLeft) << c.Window.height() << " on " << c.Monitor.height();
+        EXPECT_EQ(CentredTopLeft(c.Monitor, c.Window), c.TopLeft)
+            << c.Window.height() << " on " << c.Monitor.height();
 }
 
 TEST_F(MainFormTest, ShowingCentresOnMonitorZeroAndCoversMonitorOneWithTheDisplay) {
     services.System.MonitorList = {QRect(0, 0, 1600, 900), QRect(1600, 0, 1280, 720)};
     ShowMainWindow();
-    EXPECT_EQ(MainForm->frameGeometry().topLeft(), CentredTopLeft(QRect(0, 0, 1600, 900), MainForm->frameGeometry().size()));
+    EXPECT_EQ(MainForm->frameGeometry().topLeft(),
+              CentredTopLeft(QRect(0, 0, 1600, 900), MainForm->frameGeometry().size()));
     EXPECT_TRUE(DisplayScreen->isVisible());
     EXPECT_EQ(DisplayScreen->geometry(), QRect(1600, 0, 1280, 720));
     EXPECT_FALSE(DisplayScreen->WindowsMediaPlayer1->isVisible());
@@ -155,10 +157,10 @@ TEST_F(MainFormTest, TheSideMenuClosesToIconsAndOpensToCaptions) {
 TEST_F(MainFormTest, EveryCommandOpensItsWindowModally) {
     ShowMainWindow();
     const std::pair<QAction*, QWidget*> commands[] = {
-        {MainForm->actEdit, EditSongScreen},   {MainForm->actClone, NewSongScreen},
-        {MainForm->actNew, NewSongScreen},     {MainForm->actEdsch, EditScheduleSong},
-        {MainForm->actAbout, AboutForm},       {MainForm->actmAbout, AboutForm},
-        {MainForm->actQSet, QuickSetup},       {MainForm->actSetup, SetupForm},
+        {MainForm->actEdit, EditSongScreen}, {MainForm->actClone, NewSongScreen},
+        {MainForm->actNew, NewSongScreen},   {MainForm->actEdsch, EditScheduleSong},
+        {MainForm->actAbout, AboutForm},     {MainForm->actmAbout, AboutForm},
+        {MainForm->actQSet, QuickSetup},     {MainForm->actSetup, SetupForm},
     };
     for (const auto& [action, window] : commands) {
         QWidget* shown = nullptr;
@@ -181,11 +183,13 @@ TEST_F(MainFormTest, TheMenuBarAndSideMenuListTheCommands) {
             items << item->text();
         menus << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
     }
-    EXPECT_EQ(menus, (QStringList{"&File: &Exit, &Quick Set, &Setup", "&Schedule: &Load, &Save", "&Help: &About"}));
+    EXPECT_EQ(menus,
+              (QStringList{"&File: &Exit, &Quick Set, &Setup", "&Schedule: &Load, &Save", "&Help: &About"}));
     QStringList buttons;
     for (QToolButton* button : MainForm->SideMenu()->CategoryButtons1->findChildren<QToolButton*>())
         buttons << button->defaultAction()->text();
-    EXPECT_EQ(buttons, (QStringList{"&Exit", "Edit Song", "Clone", "New Song", "Shd Song", "Load", "Save", "&About"}));
+    EXPECT_EQ(buttons,
+              (QStringList{"&Exit", "Edit Song", "Clone", "New Song", "Shd Song", "Load", "Save", "&About"}));
     EXPECT_EQ(MainForm->actExit->toolTip(), QStringLiteral("Exit"));
     EXPECT_EQ(MainForm->actExit->statusTip(), QStringLiteral("Exit Application"));
 }
@@ -196,6 +200,12 @@ TEST_F(MainFormTest, ExitClosesTheMainWindowAndTheDisplay) {
     MainForm->actExit->trigger();
     EXPECT_FALSE(MainForm->isVisible());
     EXPECT_FALSE(DisplayScreen->isVisible());
+    // With no window left open, the application's loop ends, and with it the program.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* window) {
+        return window->isVisible() && window->testAttribute(Qt::WA_QuitOnClose);
+    }));
+    EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
 }
 
 TEST_F(MainFormTest, TheAboutWindowShowsTheVersionAndCloses) {

@@ -21,9 +21,9 @@ using StartUpTest = AppFixture;
 
 TEST_F(StartUpTest, CreatesEveryWindowAndTheDataModuleWithWhatEachNeeds) {
     StartUp();
-    for (QObject* instance : std::initializer_list<QObject*>{MainForm, DisplayScreen, DM1, NewSongScreen, EditSongScreen,
-                                                             EditScheduleSong, BackgroundEdit, AboutForm, SetupForm,
-                                                             SelectVerse, QuickSetup})
+    for (QObject* instance : std::initializer_list<QObject*>{MainForm, DisplayScreen, DM1, NewSongScreen,
+                                                             EditSongScreen, EditScheduleSong, BackgroundEdit,
+                                                             AboutForm, SetupForm, SelectVerse, QuickSetup})
         ASSERT_NE(instance, nullptr);
     // The data module connected with the string the main window read before it.
     EXPECT_EQ(MainForm->ConnectionString(), library->ConnectionString());

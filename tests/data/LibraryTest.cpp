@@ -14,7 +14,9 @@
 
 namespace {
 
-QString initTool() { return QStringLiteral(QM_INIT_TOOL); }
+QString initTool() {
+    return QStringLiteral(QM_INIT_TOOL);
+}
 
 } // namespace
 
@@ -22,7 +24,8 @@ TEST(Library, ANewLibraryOpensWithItsSongsSettingsAndBible) {
     ScriptedServices services;
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("config/quiremark/quiremark.conf"));
-    const QString songFile = LibraryCreator::CreateLibrary(dir.filePath(QStringLiteral("lib")), {false, true, config});
+    const QString songFile =
+        LibraryCreator::CreateLibrary(dir.filePath(QStringLiteral("lib")), {false, true, config});
 
     const QString connectionString = ConnectionConfig::ReadConnectionString(config);
     EXPECT_EQ(connectionString, QStringLiteral("DriverID=SQLite;Database=") + songFile);
@@ -38,9 +41,12 @@ TEST(Library, ANewLibraryOpensWithItsSongsSettingsAndBible) {
 
     // Every song has marked sections, an author and a copyright notice; the next key follows the last song.
     for (dm.SongQuery->First(); !dm.SongQuery->Eof(); dm.SongQuery->Next()) {
-        EXPECT_TRUE(dm.SongQuery->FieldByName(QStringLiteral("Verses")).AsString().startsWith(QStringLiteral("Verse 1\n")));
+        EXPECT_TRUE(dm.SongQuery->FieldByName(QStringLiteral("Verses"))
+                        .AsString()
+                        .startsWith(QStringLiteral("Verse 1\n")));
         EXPECT_FALSE(dm.SongQuery->FieldByName(QStringLiteral("Author")).AsString().isEmpty());
-        EXPECT_EQ(dm.SongQuery->FieldByName(QStringLiteral("Copyright")).AsString(), QStringLiteral("Public Domain"));
+        EXPECT_EQ(dm.SongQuery->FieldByName(QStringLiteral("Copyright")).AsString(),
+                  QStringLiteral("Public Domain"));
     }
     dm.SongQuery->Append();
     EXPECT_EQ(dm.SongQuery->FieldByName(QStringLiteral("ID")).AsInteger(), dm.SongQuery->RecordCount());
@@ -48,13 +54,15 @@ TEST(Library, ANewLibraryOpensWithItsSongsSettingsAndBible) {
 
     for (const char* sub : {"Audio", "Video", "PowerPoint", "Bibles"})
         EXPECT_TRUE(QDir(dm.DataLocation() + u'/' + QLatin1String(sub)).exists()) << sub;
-    const QString bible = QStringLiteral("DriverID=SQLite;Database=") + dm.DataLocation() + QStringLiteral("/Bibles/KJV.db");
+    const QString bible =
+        QStringLiteral("DriverID=SQLite;Database=") + dm.DataLocation() + QStringLiteral("/Bibles/KJV.db");
     dm.BibleConnection->SetConnectionString(bible);
     dm.BibleConnection->Open(true);
     for (TQuery* query : {dm.BibleQuery, dm.BookQuery, dm.VerseQuery})
         EXPECT_NO_THROW(query->Open()) << query->objectName().toStdString();
     EXPECT_EQ(dm.BookQuery->FieldByName(QStringLiteral("Description")).AsString(), QStringLiteral("Genesis"));
-    EXPECT_TRUE(dm.VerseQuery->Locate(QStringLiteral("Content"), QStringLiteral("The LORD is my shepherd; I shall not want.")));
+    EXPECT_TRUE(dm.VerseQuery->Locate(QStringLiteral("Content"),
+                                      QStringLiteral("The LORD is my shepherd; I shall not want.")));
 }
 
 TEST(Library, AnExistingSongDatabaseIsReplacedOnlyWhenForced) {
@@ -81,7 +89,8 @@ TEST(Library, TheConfigurationReadsHandWrittenValuesAndMissingFilesAsEmpty) {
     EXPECT_EQ(ConnectionConfig::ReadConnectionString(path),
               QStringLiteral("DriverID=SQLite;Database=/home/op/songs, old.db"));
     ConnectionConfig::WriteDatabasePath(QStringLiteral("/a;b, c/songs.db"), path);
-    EXPECT_EQ(ConnectionConfig::ReadConnectionString(path), QStringLiteral("DriverID=SQLite;Database=/a;b, c/songs.db"));
+    EXPECT_EQ(ConnectionConfig::ReadConnectionString(path),
+              QStringLiteral("DriverID=SQLite;Database=/a;b, c/songs.db"));
 }
 
 TEST(Library, TheInitCommandExplainsItselfAndRefusesToOverwrite) {

@@ -15,7 +15,8 @@ std::unique_ptr<TDM1> openDataModule(const TestLibrary& library) {
 }
 
 QString stored(const TestLibrary& library, const char* key) {
-    return library.Scalar(QStringLiteral("select ReferenceValue from QMRef where RefCode = ?"), {QString(key)})
+    return library
+        .Scalar(QStringLiteral("select ReferenceValue from QMRef where RefCode = ?"), {QString(key)})
         .toString();
 }
 
@@ -52,8 +53,8 @@ TEST(Settings, ValuesAreReadAfterTrimmingAndKeysWithoutLetterCase) {
         int CopyrightSize;
     };
     const Case cases[] = {
-        {"SHOWCR", "false", true, 12},  {"SHOWCR", " FALSE ", false, 12}, {"ShowCR", "FALSE", false, 12},
-        {"SHOWCR", "no", true, 12},     {"CRSIZE", "15", true, 15},       {"CRSIZE", " 15 ", true, 15},
+        {"SHOWCR", "false", true, 12}, {"SHOWCR", " FALSE ", false, 12}, {"ShowCR", "FALSE", false, 12},
+        {"SHOWCR", "no", true, 12},    {"CRSIZE", "15", true, 15},       {"CRSIZE", " 15 ", true, 15},
         {"crsize", "-4", true, -4},
     };
     for (const Case& c : cases) {
@@ -170,7 +171,8 @@ TEST(Settings, UpdateBackgroundReadsWhatAnotherWriterStored) {
     ScriptedServices services;
     TestLibrary library;
     auto dm = openDataModule(library);
-    library.Exec(QStringLiteral("update QMRef set ReferenceValue = ' SYSIMAGEImage9 ' where RefCode = 'BACKGROUND'"));
+    library.Exec(
+        QStringLiteral("update QMRef set ReferenceValue = ' SYSIMAGEImage9 ' where RefCode = 'BACKGROUND'"));
     dm->UpdateBackground();
     EXPECT_EQ(dm->DefaultBackground(), QStringLiteral("SYSIMAGEImage9"));
 }

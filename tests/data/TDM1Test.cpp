@@ -1,5 +1,6 @@
-#include "data/DatabaseError.h"
 #include "data/TDM1.h"
+
+#include "data/DatabaseError.h"
 #include "tests/support/ScriptedServices.h"
 #include "tests/support/TestLibrary.h"
 
@@ -15,8 +16,12 @@ std::unique_ptr<TDM1> openDataModule(const QString& connectionString) {
     return dm;
 }
 
-QString currentName(TDM1& dm) { return dm.SongQuery->FieldByName(QStringLiteral("Name")).AsString(); }
-int currentId(TDM1& dm) { return dm.SongQuery->FieldByName(QStringLiteral("ID")).AsInteger(); }
+QString currentName(TDM1& dm) {
+    return dm.SongQuery->FieldByName(QStringLiteral("Name")).AsString();
+}
+int currentId(TDM1& dm) {
+    return dm.SongQuery->FieldByName(QStringLiteral("ID")).AsInteger();
+}
 
 } // namespace
 
@@ -32,7 +37,8 @@ TEST(DataModule, OpensTheQueriesWithTheirSqlTexts) {
     EXPECT_EQ(dm->SongData->DataSet(), dm->SongQuery);
     EXPECT_TRUE(dm->RefQuery->Active());
     EXPECT_EQ(dm->SongQuery->RecordCount(), 2);
-    EXPECT_EQ(dm->VerseQuery->SQL(), QStringLiteral("SELECT * FROM Verse ORDER BY Bible, Book, Chapter, Verse"));
+    EXPECT_EQ(dm->VerseQuery->SQL(),
+              QStringLiteral("SELECT * FROM Verse ORDER BY Bible, Book, Chapter, Verse"));
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
 }
 
@@ -59,9 +65,11 @@ TEST(DataModule, NewSongsTakeTheNextKeyAndUseItUp) {
     for (int expected : {42, 43}) {
         dm->SongQuery->Append();
         EXPECT_EQ(currentId(*dm), expected);
-        dm->SongQuery->FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Song %1").arg(expected));
+        dm->SongQuery->FieldByName(QStringLiteral("Name"))
+            .SetAsString(QStringLiteral("Song %1").arg(expected));
         dm->SongQuery->Post();
-        EXPECT_EQ(library.Scalar(QStringLiteral("select NextKey from MainSys where Code = 'Song'")).toInt(), expected);
+        EXPECT_EQ(library.Scalar(QStringLiteral("select NextKey from MainSys where Code = 'Song'")).toInt(),
+                  expected);
     }
     dm->SongQuery->Append();
     dm->SongQuery->Cancel();
@@ -78,7 +86,8 @@ TEST(DataModule, WithoutAKeyRowANewSongIsRefusedAndNothingIsWritten) {
     for (const char* code : {"", "Song ", "song"}) {
         library.Exec(QStringLiteral("delete from MainSys"));
         if (*code)
-            library.Exec(QStringLiteral("insert into MainSys (Code, NextKey) values (?, 5)"), {QString(code)});
+            library.Exec(QStringLiteral("insert into MainSys (Code, NextKey) values (?, 5)"),
+                         {QString(code)});
         try {
             dm->SongQuery->Append();
             ADD_FAILURE() << "a song row was started with the code '" << code << "'";
@@ -131,7 +140,8 @@ TEST(DataModule, FindSongsMovesToTheFirstNameContainingTheText) {
     dm->FindSongs(QString());
     EXPECT_EQ(currentName(*dm), QStringLiteral("Amazing Grace"));
     dm->FindSongs(QStringLiteral("G_ace"));
-    EXPECT_EQ(currentName(*dm), QStringLiteral("Amazing Grace")) << "'_' is the pattern's one-letter wildcard";
+    EXPECT_EQ(currentName(*dm), QStringLiteral("Amazing Grace"))
+        << "'_' is the pattern's one-letter wildcard";
     EXPECT_EQ(dm->SongLocateQuery->SQL(),
               QStringLiteral("select ID, Name from Songs where Name like :Anm order by Name "));
 }
@@ -139,7 +149,8 @@ TEST(DataModule, FindSongsMovesToTheFirstNameContainingTheText) {
 TEST(DataModule, SongsWithTheSameNameAreListedByKey) {
     ScriptedServices services;
     TestLibrary library;
-    library.Exec(QStringLiteral("insert into Songs (ID, Name) values (7, 'Same'), (3, 'Same'), (5, 'Earlier')"));
+    library.Exec(
+        QStringLiteral("insert into Songs (ID, Name) values (7, 'Same'), (3, 'Same'), (5, 'Earlier')"));
     auto dm = openDataModule(library.ConnectionString());
     QList<int> ids;
     for (dm->SongQuery->First(); !dm->SongQuery->Eof(); dm->SongQuery->Next())

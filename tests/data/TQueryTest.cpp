@@ -1,7 +1,8 @@
+#include "data/TQuery.h"
+
 #include "data/DatabaseError.h"
 #include "data/TConnection.h"
 #include "data/TDataSource.h"
-#include "data/TQuery.h"
 #include "tests/support/TestLibrary.h"
 
 #include <QSignalSpy>
@@ -73,7 +74,8 @@ TEST_F(QueryTest, PostedEditIsWrittenAtOnceAndResorted) {
     query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Able"));
     query.Post();
     EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(library.Scalar(QStringLiteral("select Name from Songs where ID = 1")).toString(), QStringLiteral("Able"));
+    EXPECT_EQ(library.Scalar(QStringLiteral("select Name from Songs where ID = 1")).toString(),
+              QStringLiteral("Able"));
     EXPECT_EQ(names().first(), QStringLiteral("Able"));
     EXPECT_EQ(id(), 1) << "the cursor follows the posted row";
 }
@@ -90,7 +92,8 @@ TEST_F(QueryTest, AMoveOrLocatePostsAChangedRow) {
     query.Edit();
     query.FieldByName(QStringLiteral("Author")).SetAsString(QStringLiteral("Moved"));
     query.Next();
-    EXPECT_EQ(library.Scalar(QStringLiteral("select Author from Songs where ID = 3")).toString(), QStringLiteral("Moved"));
+    EXPECT_EQ(library.Scalar(QStringLiteral("select Author from Songs where ID = 3")).toString(),
+              QStringLiteral("Moved"));
 }
 
 TEST_F(QueryTest, AppendRunsTheNewRowRuleAndInsertsOnPost) {
@@ -100,7 +103,8 @@ TEST_F(QueryTest, AppendRunsTheNewRowRuleAndInsertsOnPost) {
     EXPECT_EQ(id(), 40);
     query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Delta"));
     query.Post();
-    EXPECT_EQ(library.Scalar(QStringLiteral("select Name from Songs where ID = 40")).toString(), QStringLiteral("Delta"));
+    EXPECT_EQ(library.Scalar(QStringLiteral("select Name from Songs where ID = 40")).toString(),
+              QStringLiteral("Delta"));
     EXPECT_EQ(names(), (QStringList{"Bravo", "Bravo", "Charlie", "Delta", "alpha"}));
     EXPECT_EQ(id(), 40);
 }

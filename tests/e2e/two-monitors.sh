@@ -39,13 +39,13 @@ geometry() {
 main="" display=""
 for _ in $(seq 150); do
   main=$(geometry "Quiremark")
-  display=$(geometry "Quiremark Display")
+  display=$(geometry "DisplayScreen")
   [ -n "$main" ] && [ -n "$display" ] && break
   sleep 0.1
 done
 sleep 0.5
 main=$(geometry "Quiremark")
-display=$(geometry "Quiremark Display")
+display=$(geometry "DisplayScreen")
 echo "main window: $main, display window: $display"
 
 failures=0
@@ -72,7 +72,7 @@ if [[ "$main" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]; then
 else
   check "the main window is on screen" "$main" "a geometry"
 fi
-id=$(xwininfo -root -tree | grep -F '"Quiremark Display":' | head -n 1 | awk '{print $1}')
+id=$(xwininfo -root -tree | grep -F '"DisplayScreen":' | head -n 1 | awk '{print $1}')
 hints=$(xprop -id "$id" _MOTIF_WM_HINTS 2>/dev/null || true)
 decorations=$(echo "$hints" | sed -E 's/.*= *[^,]+, *[^,]+, *([^,]+),.*/\1/')
 check "the display window has no border" "$decorations" "0x0"

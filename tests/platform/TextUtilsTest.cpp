@@ -1,5 +1,6 @@
-#include "platform/Exception.h"
 #include "platform/TextUtils.h"
+
+#include "platform/Exception.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -41,7 +41,8 @@ protected:
 } // namespace
 
 TEST_F(DisplayTest, StartUpShowsTheDefaultBackgroundAsDefaultAndLivePicture) {
-    EXPECT_EQ(BackgroundEdit->Image11->Picture(), BackgroundEdit->Image4->Picture()) << "SYSIMAGEImage4 is the default";
+    EXPECT_EQ(BackgroundEdit->Image11->Picture(), BackgroundEdit->Image4->Picture())
+        << "SYSIMAGEImage4 is the default";
     EXPECT_EQ(MainForm->Image3->Picture(), BackgroundEdit->Image11->Picture());
     EXPECT_EQ(MainForm->Image2->Picture(), BackgroundEdit->Image11->Picture());
     EXPECT_EQ(DisplayScreen->geometry(), QRect(1600, 0, 1024, 768));
@@ -65,7 +66,8 @@ TEST_F(DisplayTest, APreparedPictureIsTheSameAsOnePaintedAtTheClick) {
     ASSERT_TRUE(DisplayScreen->IsPrepared(section, credit, 3));
     DisplayScreen->TextToScreen(section, credit, 3);
     const QImage prepared = DisplayScreen->Surface();
-    EXPECT_EQ(prepared, SectionPainter::Render(QSize(1024, 768), MainForm->Image2->Picture(), section, credit, 3));
+    EXPECT_EQ(prepared,
+              SectionPainter::Render(QSize(1024, 768), MainForm->Image2->Picture(), section, credit, 3));
 
     // The copyright size changed since the section went live: the picture is painted at the click instead.
     DisplayScreen->TextToScreen(section, credit, 8);
@@ -101,12 +103,11 @@ TEST_F(DisplayTest, WithoutALiveBackgroundShowKeepsWhatTheWindowShowsAndTextGoes
     DisplayScreen->TextToScreen(QStringLiteral("Alone"), credit, 0);
     QImage black(QSize(1024, 768), QImage::Format_RGB32);
     black.fill(Qt::black);
-    EXPECT_EQ(DisplayScreen->Surface(),
-              [&] {
-                  QPainter painter(&black);
-                  SectionPainter::Paint(painter, black.size(), QImage(),
-                                        SectionPainter::Fit(QStringLiteral("Alone"), black.size()), credit, 0);
-                  painter.end();
-                  return black;
-              }());
+    EXPECT_EQ(DisplayScreen->Surface(), [&] {
+        QPainter painter(&black);
+        SectionPainter::Paint(painter, black.size(), QImage(),
+                              SectionPainter::Fit(QStringLiteral("Alone"), black.size()), credit, 0);
+        painter.end();
+        return black;
+    }());
 }

@@ -1,5 +1,6 @@
-#include "platform/TextUtils.h"
 #include "presentation/SectionPainter.h"
+
+#include "platform/TextUtils.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QFontInfo>
@@ -28,8 +29,12 @@ int countPixels(const QImage& image, const QRect& area, const std::function<bool
     return count;
 }
 
-bool isWhite(QColor c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; }
-bool isBlack(QColor c) { return c.red() < 15 && c.green() < 15 && c.blue() < 15; }
+bool isWhite(QColor c) {
+    return c.red() > 240 && c.green() > 240 && c.blue() > 240;
+}
+bool isBlack(QColor c) {
+    return c.red() < 15 && c.green() < 15 && c.blue() < 15;
+}
 
 } // namespace
 
@@ -55,7 +60,8 @@ TEST(SectionPainter, TheCopyrightLineSitsAtTheBottomLeft) {
     const QRect strip(0, 1032, 900, 48);
     const QImage on = render(QSize(1920, 1080), QString(), QStringLiteral("Public Domain, CCLI 12345"), 3);
     EXPECT_GT(countPixels(on, strip, isWhite), 200);
-    EXPECT_EQ(countPixels(on, QRect(0, 0, 1920, 1020), isWhite), 0) << "nothing else is drawn for an empty section";
+    EXPECT_EQ(countPixels(on, QRect(0, 0, 1920, 1020), isWhite), 0)
+        << "nothing else is drawn for an empty section";
     const QImage off = render(QSize(1920, 1080), QString(), QStringLiteral("Public Domain, CCLI 12345"), 0);
     EXPECT_EQ(countPixels(off, strip, isWhite), 0);
 }
@@ -70,7 +76,8 @@ TEST(SectionPainter, ChoosesTheLargestSizeWhoseWidenedBoundsFitTheWidth) {
             const int s = layout.FittedSize;
             EXPECT_LT(SectionPainter::Measure(text, s).width(), window.width() + 20) << text.toStdString();
             if (s < 235) {
-                EXPECT_GE(SectionPainter::Measure(text, s + 10).width(), window.width() + 20) << text.toStdString();
+                EXPECT_GE(SectionPainter::Measure(text, s + 10).width(), window.width() + 20)
+                    << text.toStdString();
             }
             EXPECT_EQ((245 - s) % 10, 0);
             EXPECT_EQ(layout.FontSize, s - RoundHalfEven(s / 8.0));
@@ -89,7 +96,8 @@ TEST(SectionPainter, ATallTextIsLoweredUntilTheBlockFitsTheHeight) {
     const SectionLayout layout = SectionPainter::Fit(lines.join(u'\n'), window);
     EXPECT_EQ(layout.LinesCount, 12);
     EXPECT_LT(12 * layout.Pitch, window.height());
-    const int taller = RoundHalfEven(SectionPainter::Measure(QStringLiteral("Alleluia"), layout.FittedSize + 10).height() * 1.1);
+    const int taller = RoundHalfEven(
+        SectionPainter::Measure(QStringLiteral("Alleluia"), layout.FittedSize + 10).height() * 1.1);
     EXPECT_GE(12 * taller, window.height()) << "the next size up would not fit";
     EXPECT_DOUBLE_EQ(layout.Lines.last().Origin.y() - layout.Lines.first().Origin.y(), 11.0 * layout.Pitch);
 }
@@ -108,9 +116,8 @@ TEST(SectionPainter, ShorterLinesAreIndentedFromFourCharactersOn) {
 }
 
 TEST(SectionPainter, EmptyLinesTakeNoSpaceAndTheFirstLongestLineIsMeasured) {
-    const SectionLayout layout =
-        SectionPainter::Fit(QStringLiteral("Holy holy\r\n\r\nLord God\rMighty me\nstringend\nhidden line"),
-                            QSize(1280, 720));
+    const SectionLayout layout = SectionPainter::Fit(
+        QStringLiteral("Holy holy\r\n\r\nLord God\rMighty me\nstringend\nhidden line"), QSize(1280, 720));
     EXPECT_EQ(layout.LongestLine, QStringLiteral("Holy holy"));
     EXPECT_EQ(layout.LinesCount, 3);
     ASSERT_EQ(layout.Lines.size(), 3);
@@ -129,7 +136,8 @@ TEST(SectionPainter, TheTextIsWhiteWithBlackEdgesOverTheBackground) {
     const SectionLayout layout = SectionPainter::Fit(QStringLiteral("I"), window);
     QPainterPath path;
     const QFont font = SectionPainter::SectionFont(layout.FontSize);
-    path.addText(layout.Lines[0].Origin + QPointF(0, QFontMetricsF(font).ascent()), font, QStringLiteral("I"));
+    path.addText(layout.Lines[0].Origin + QPointF(0, QFontMetricsF(font).ascent()), font,
+                 QStringLiteral("I"));
     const QRectF glyph = path.boundingRect();
     EXPECT_TRUE(isWhite(picture.pixelColor(glyph.center().toPoint()))) << "the letter is filled white";
     // The pixel wholly inside the outer half of the 5-pixel outline, left of the letter.

@@ -65,7 +65,8 @@ TEST_F(CatalogueTest, BuiltInNamesMatchTheirPrefixWithoutCaseAndTheirSuffixExact
     destination.Clear();
     catalogue.GetImage(QStringLiteral("sysimageImage4"), &destination);
     EXPECT_EQ(destination.Picture(), catalogue.Image4->Picture());
-    EXPECT_EQ(catalogue.CurrentSysImage(), QStringLiteral("sysimageImage4")) << "kept in the case it was resolved in";
+    EXPECT_EQ(catalogue.CurrentSysImage(), QStringLiteral("sysimageImage4"))
+        << "kept in the case it was resolved in";
 
     catalogue.GetImage(QStringLiteral("SYSIMAGEImage2"), &destination);
     catalogue.GetImage(QStringLiteral("SYSIMAGEimage4"), &destination);
@@ -77,13 +78,14 @@ TEST_F(CatalogueTest, BuiltInNamesMatchTheirPrefixWithoutCaseAndTheirSuffixExact
     QImage changed = destination.Picture();
     changed.fill(Qt::red);
     destination.SetPicture(changed);
-    EXPECT_EQ(catalogue.Image2->Picture().pixelColor(0, 0), QColor(Qt::white)) << "a destination has its own copy";
+    EXPECT_EQ(catalogue.Image2->Picture().pixelColor(0, 0), QColor(Qt::white))
+        << "a destination has its own copy";
 }
 
 TEST_F(CatalogueTest, PictureFilesLoadByExtensionAndSetTheFileState) {
     const std::pair<const char*, const char*> files[] = {
-        {"a.png", "png"}, {"b.JPG", "jpeg"}, {"c.jpeg", "jpeg"}, {"d.bmp", "bmp"}, {"e.tif", "tiff"},
-        {"f.TIFF", "tiff"}, {"g.ico", "ico"}};
+        {"a.png", "png"},  {"b.JPG", "jpeg"},  {"c.jpeg", "jpeg"}, {"d.bmp", "bmp"},
+        {"e.tif", "tiff"}, {"f.TIFF", "tiff"}, {"g.ico", "ico"}};
     for (const auto& [name, format] : files) {
         const QString path = writePicture(QLatin1String(name), QColor(200, 30, 30), format);
         destination.Clear();
@@ -130,11 +132,14 @@ TEST_F(CatalogueTest, PicturesThatCannotBeLoadedAreReportedAndChangeNothing) {
     ASSERT_TRUE(huge.save(hugePath));
 
     const std::pair<QString, QString> cases[] = {
-        {writeBytes(QStringLiteral("clip.gif"), "GIF89a"), QStringLiteral("Unknown picture file extension (.gif)")},
+        {writeBytes(QStringLiteral("clip.gif"), "GIF89a"),
+         QStringLiteral("Unknown picture file extension (.gif)")},
         {writeBytes(QStringLiteral("noext"), "x"), QStringLiteral("Unknown picture file extension (.)")},
         {writeBytes(QStringLiteral("broken.jpg"), damagedJpeg), QStringLiteral("Cannot read the picture")},
-        {writeBytes(QStringLiteral("logo.WMF"), "\xD7\xCD\xC6\x9A"), QStringLiteral("cannot be shown on this system")},
-        {writeBytes(QStringLiteral("logo.emf"), "\x01\x00\x00\x00"), QStringLiteral("cannot be shown on this system")},
+        {writeBytes(QStringLiteral("logo.WMF"), "\xD7\xCD\xC6\x9A"),
+         QStringLiteral("cannot be shown on this system")},
+        {writeBytes(QStringLiteral("logo.emf"), "\x01\x00\x00\x00"),
+         QStringLiteral("cannot be shown on this system")},
         {hugePath, QStringLiteral("is too large to show (20000 x 20000 pixels)")},
     };
     for (const auto& [path, message] : cases) {

@@ -50,8 +50,12 @@ private:
 // Answers every dialog with the next scripted path (none left: cancelled) and records the captions.
 class ScriptedDialogs final : public IDialogService {
 public:
-    QString OpenFile(const QString& caption, const QString&, const QString&) override { return Next(caption); }
-    QString SaveFile(const QString& caption, const QString&, const QString&) override { return Next(caption); }
+    QString OpenFile(const QString& caption, const QString&, const QString&) override {
+        return Next(caption);
+    }
+    QString SaveFile(const QString& caption, const QString&, const QString&) override {
+        return Next(caption);
+    }
     QString ChooseFolder(const QString& caption, const QString&) override { return Next(caption); }
     QString OpenPicture(const QString& caption, const QString&) override { return Next(caption); }
 

@@ -45,13 +45,18 @@ TestLibrary::Settings TestLibrary::StandardSettings() {
 }
 
 DemoSong TestLibrary::Song(const QString& name, const QString& verses) {
-    return DemoSong{name, QString(), QStringLiteral("An Author"), QString(), QStringLiteral("Public Domain"), verses,
-                    QString()};
+    return DemoSong{
+        name,   QString(), QStringLiteral("An Author"), QString(), QStringLiteral("Public Domain"),
+        verses, QString()};
 }
 
-QString TestLibrary::ConnectionString() const { return ConnectionConfig::ConnectionStringFor(DatabaseFile()); }
+QString TestLibrary::ConnectionString() const {
+    return ConnectionConfig::ConnectionStringFor(DatabaseFile());
+}
 
-void TestLibrary::Exec(const QString& sql, const QVariantList& values) const { runSql(DatabaseFile(), sql, values); }
+void TestLibrary::Exec(const QString& sql, const QVariantList& values) const {
+    runSql(DatabaseFile(), sql, values);
+}
 
 QVariant TestLibrary::Scalar(const QString& sql, const QVariantList& values) const {
     return runSql(DatabaseFile(), sql, values);

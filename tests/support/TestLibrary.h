@@ -14,7 +14,8 @@ class TestLibrary {
 public:
     using Settings = std::vector<std::pair<QString, QString>>;
 
-    explicit TestLibrary(const std::vector<DemoSong>& songs = {}, const Settings& settings = StandardSettings());
+    explicit TestLibrary(const std::vector<DemoSong>& songs = {},
+                         const Settings& settings = StandardSettings());
 
     static Settings StandardSettings();
     static DemoSong Song(const QString& name, const QString& verses = QStringLiteral("Verse 1\nLine"));
