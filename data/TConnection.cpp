@@ -83,14 +83,24 @@ void TConnection::Open(bool readOnly) {
         // SQLite opens lazily: read the schema now so a file that is not a database is refused here,
         // and take the write lock for a moment so a read-only or locked file is refused before any change.
         Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (!readOnly) {
-            Execute(QStringLiteral("BEGIN IMMEDIATE"));
-            Execute(QStringLiteral("ROLLBACK"));
-        }
+        if (!readOnly)
+            RequireWritable();
     } catch (...) {
         Close();
         throw;
     }
+}
+
+// Writes the file's header again with the value it holds, inside a transaction that is rolled back: a file
+// that cannot be written, or that another program has locked, fails here and nothing changes.
+void TConnection::RequireWritable() const {
+    QSqlQuery version(Database());
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
+        RaiseError(QStringLiteral("Cannot use"), version.lastError().text());
+    const qint64 value = version.value(0).toLongLong();
+    version.finish();
+    TWriteTransaction probe(*this);
+    Execute(QStringLiteral("PRAGMA user_version = %1").arg(value));
 }
 
 void TConnection::Close() {

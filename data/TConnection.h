@@ -46,6 +46,8 @@ public:
     void Execute(const QString& sql) const;
 
 private:
+    void RequireWritable() const;
+
     QString FName;
     QString FQtName;
     QString FConnectionString;

@@ -3,9 +3,12 @@
 #include "tests/support/ScriptedServices.h"
 #include "tests/support/TestLibrary.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -103,8 +106,23 @@ TEST(BadDatabase, ALockedDatabaseIsRefusedWithTheLockNamed) {
 }
 
 TEST(BadDatabase, AReadOnlyFileIsRefusedBeforeAnythingIsRead) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+    if (geteuid() == 0) {
+        // File permissions do not bind the superuser: run this test again as an ordinary user.
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            GTEST_SKIP() << "no setpriv to drop the superuser's rights";
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(setpriv, {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                              QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                              QStringLiteral(
+                                  "--gtest_filter=BadDatabase.AReadOnlyFileIsRefusedBeforeAnythingIsRead")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
     ScriptedServices services;
     TestLibrary library({TestLibrary::Song("One")});
     QFile::setPermissions(library.DatabaseFile(), QFileDevice::ReadOwner);
