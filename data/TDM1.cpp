@@ -27,6 +27,16 @@ void letPendingMessagesRun() {
         QCoreApplication::processEvents();
 }
 
+// Posts a pending change, reopens the query with its SQL and lets a repaint happen.
+void reopen(TQuery* query, const QString& sql) {
+    if (query->State() == TDataSetState::dsEdit)
+        query->Post();
+    query->Close();
+    query->SetSQL(sql);
+    query->Open();
+    letPendingMessagesRun();
+}
+
 // Finds the settings row of a key, ignoring letter case.
 bool locateSetting(TQuery* query, const QString& key) {
     return query->Active() && query->Locate(QStringLiteral("RefCode"), key, true);
@@ -148,23 +158,9 @@ void TDM1::ReadSettings() {
     }
 }
 
-void TDM1::RefreshSongs() {
-    if (SongQuery->State() == TDataSetState::dsEdit)
-        SongQuery->Post();
-    SongQuery->Close();
-    SongQuery->SetSQL(SongsSQL);
-    SongQuery->Open();
-    letPendingMessagesRun();
-}
+void TDM1::RefreshSongs() { reopen(SongQuery, SongsSQL); }
 
-void TDM1::RefreshReferences() {
-    if (RefQuery->State() == TDataSetState::dsEdit)
-        RefQuery->Post();
-    RefQuery->Close();
-    RefQuery->SetSQL(RefSQL);
-    RefQuery->Open();
-    letPendingMessagesRun();
-}
+void TDM1::RefreshReferences() { reopen(RefQuery, RefSQL); }
 
 void TDM1::FindSongs(const QString& searchText) {
     if (!QMConnection->Connected())
