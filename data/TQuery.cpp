@@ -198,7 +198,7 @@ void TQuery::Refresh() {
     CheckBrowseMode();
     const qint64 currentRowId = FRows.empty() ? -1 : FRows[FCurrent].RowId;
     const int currentIndex = FCurrent;
-    FState = TDataSetState::dsInactive; // reopen without telling the links it closed
+    FState = TDataSetState::dsInactive; // Open reads the rows again; the links hear it as opened
     Open();
     auto found =
         std::find_if(FRows.begin(), FRows.end(), [&](const Row& r) { return r.RowId == currentRowId; });
