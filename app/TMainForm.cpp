@@ -59,6 +59,14 @@ QVBoxLayout* column(QWidget* parent) {
     return layout;
 }
 
+// A column of the work area: an upper and a lower part with a splitter between them.
+QSplitter* upperAndLower(QWidget* panel, const QString& splitterName, int handleWidth) {
+    auto* splitter = named(new QSplitter(Qt::Vertical), splitterName);
+    splitter->setHandleWidth(handleWidth);
+    column(panel)->addWidget(splitter);
+    return splitter;
+}
+
 // A bar of the given height holding one button at x 106, as the file tabs have.
 QWidget* updateBar(QPushButton*& button, const QString& name) {
     auto* bar = new QWidget;
@@ -223,9 +231,7 @@ void TMainForm::Button5Click() {
 
 QWidget* TMainForm::BuildLibraryColumn() {
     auto* panel3 = named(new QWidget, QStringLiteral("Panel3"));
-    Splitter1 = named(new QSplitter(Qt::Vertical), QStringLiteral("Splitter1"));
-    Splitter1->setHandleWidth(4);
-    column(panel3)->addWidget(Splitter1);
+    Splitter1 = upperAndLower(panel3, QStringLiteral("Splitter1"), 4);
 
     auto* panel5 = named(new QWidget, QStringLiteral("Panel5"));
     auto* upper = column(panel5);
@@ -314,9 +320,7 @@ QFrame* TMainForm::MakeShowBar(const QString& name, QPushButton*& left, const QS
 
 QWidget* TMainForm::BuildPreviewColumn() {
     auto* previewPanel = named(new QWidget, QStringLiteral("PreviewPanel"));
-    Splitter2 = named(new QSplitter(Qt::Vertical), QStringLiteral("Splitter2"));
-    Splitter2->setHandleWidth(3);
-    column(previewPanel)->addWidget(Splitter2);
+    Splitter2 = upperAndLower(previewPanel, QStringLiteral("Splitter2"), 3);
 
     PageControl3 = named(new QStackedWidget, QStringLiteral("PageControl3"));
     SongPreviewPage = page(QStringLiteral("SongPreviewPage"));
@@ -375,9 +379,7 @@ QWidget* TMainForm::BuildPreviewColumn() {
 
 QWidget* TMainForm::BuildLiveColumn() {
     auto* livePanel = named(new QWidget, QStringLiteral("MainDisplayPanel"));
-    Splitter3 = named(new QSplitter(Qt::Vertical), QStringLiteral("Splitter3"));
-    Splitter3->setHandleWidth(3);
-    column(livePanel)->addWidget(Splitter3);
+    Splitter3 = upperAndLower(livePanel, QStringLiteral("Splitter3"), 3);
 
     PageControl5 = named(new QStackedWidget, QStringLiteral("PageControl5"));
     SongViewPage = page(QStringLiteral("SongViewPage"));

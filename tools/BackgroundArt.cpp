@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QtMath>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -53,6 +54,21 @@ QColor mix(const QColor& a, const QColor& b, double t) {
     t = std::clamp(t, 0.0, 1.0);
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+
+// Soft round blobs of light, as an out-of-focus background shows them.
+void outOfFocus(QPainter& p, QRandomGenerator& random, int count, int smallest, int spread,
+                const std::function<QColor(QRandomGenerator&)>& centreColour, const QColor& edgeColour) {
+    for (int i = 0; i < count; ++i) {
+        const QPointF centre(random.bounded(W), random.bounded(H));
+        const double radius = smallest + random.bounded(spread);
+        QRadialGradient blob(centre, radius);
+        blob.setColorAt(0, centreColour(random));
+        blob.setColorAt(1, edgeColour);
+        p.setPen(Qt::NoPen);
+        p.setBrush(blob);
+        p.drawEllipse(centre, radius, radius);
+    }
 }
 
 QImage solid(QColor colour) {
@@ -147,16 +163,9 @@ QImage butterfly() {
         p.fillRect(image.rect(), warm);
         // Out-of-focus light.
         QRandomGenerator random(6);
-        for (int i = 0; i < 70; ++i) {
-            const QPointF centre(random.bounded(W), random.bounded(H));
-            const double radius = 20 + random.bounded(90);
-            QRadialGradient glow(centre, radius);
-            glow.setColorAt(0, QColor(255, 225, 150, 90));
-            glow.setColorAt(1, QColor(255, 225, 150, 0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(glow);
-            p.drawEllipse(centre, radius, radius);
-        }
+        outOfFocus(
+            p, random, 70, 20, 90, [](QRandomGenerator&) { return QColor(255, 225, 150, 90); },
+            QColor(255, 225, 150, 0));
         // Grass stems.
         for (int i = 0; i < 60; ++i) {
             const double x = random.bounded(W);
@@ -283,16 +292,10 @@ QImage daisies() {
     leaves.setColorAt(1, QColor(15, 35, 15));
     p.fillRect(image.rect(), leaves);
     QRandomGenerator random(8);
-    for (int i = 0; i < 120; ++i) {
-        const QPointF c(random.bounded(W), random.bounded(H));
-        const double r = 30 + random.bounded(80);
-        QRadialGradient blur(c, r);
-        blur.setColorAt(0, QColor(70 + random.bounded(40), 110 + random.bounded(50), 50, 120));
-        blur.setColorAt(1, QColor(40, 80, 30, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(blur);
-        p.drawEllipse(c, r, r);
-    }
+    outOfFocus(
+        p, random, 120, 30, 80,
+        [](QRandomGenerator& r) { return QColor(70 + r.bounded(40), 110 + r.bounded(50), 50, 120); },
+        QColor(40, 80, 30, 0));
     const struct {
         double x, y, r;
     } flowers[] = {{330, 330, 230},  {880, 560, 260}, {1340, 260, 200},
