@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
 
 TBackgroundEdit* BackgroundEdit = nullptr;
 
@@ -22,11 +23,16 @@ TBackgroundEdit::TBackgroundEdit(QWidget* parent)
     auto* thumbnails = new QGridLayout;
     TPictureControl** builtIns[] = {&Image1, &Image2, &Image3, &Image4, &Image5,
                                     &Image6, &Image7, &Image8, &Image9};
+    QStringList names;
+    for (int i = 1; i <= 9; ++i)
+        names << QStringLiteral("Image%1").arg(i);
+    // Built into the program and held in memory for the whole run; decoded side by side to start faster.
+    const QList<QImage> pictures = QtConcurrent::blockingMapped(
+        names, [](const QString& name) { return QImage(QStringLiteral(":/backgrounds/%1.jpg").arg(name)); });
     for (int i = 0; i < 9; ++i) {
-        const QString name = QStringLiteral("Image%1").arg(i + 1);
+        const QString& name = names[i];
         auto* picture = new TPictureControl(name, Content());
-        // Built into the program and held in memory for the whole run.
-        picture->SetPicture(QImage(QStringLiteral(":/backgrounds/%1.jpg").arg(name)));
+        picture->SetPicture(pictures[i]);
         picture->setMinimumSize(64, 36);
         thumbnails->addWidget(picture, i / 3, i % 3);
         *builtIns[i] = picture;
