@@ -12,6 +12,7 @@
 #include "editing/TEditScheduleSong.h"
 #include "editing/TEditSongScreen.h"
 #include "editing/TNewSongScreen.h"
+#include "platform/Guarded.h"
 #include "platform/Services.h"
 #include "platform/TApplication.h"
 #include "platform/WindowPlacement.h"
@@ -157,14 +158,14 @@ void TMainForm::BuildCommands() {
     for (QAction* schedule : {actLoad, actmLoad, actSave, actmSave})
         schedule->setEnabled(false);
 
-    connect(actEdit, &QAction::triggered, this, [this] { ShowModal(EditSongScreen); });
-    connect(actClone, &QAction::triggered, this, [this] { ShowModal(NewSongScreen); });
-    connect(actNew, &QAction::triggered, this, [this] { ShowModal(NewSongScreen); });
-    connect(actEdsch, &QAction::triggered, this, [this] { ShowModal(EditScheduleSong); });
-    connect(actAbout, &QAction::triggered, this, [this] { ShowModal(AboutForm); });
-    connect(actmAbout, &QAction::triggered, this, [this] { ShowModal(AboutForm); });
-    connect(actQSet, &QAction::triggered, this, [this] { ShowModal(QuickSetup); });
-    connect(actSetup, &QAction::triggered, this, [this] { ShowModal(SetupForm); });
+    connect(actEdit, &QAction::triggered, this, Guarded([this] { ShowModal(EditSongScreen); }));
+    connect(actClone, &QAction::triggered, this, Guarded([this] { ShowModal(NewSongScreen); }));
+    connect(actNew, &QAction::triggered, this, Guarded([this] { ShowModal(NewSongScreen); }));
+    connect(actEdsch, &QAction::triggered, this, Guarded([this] { ShowModal(EditScheduleSong); }));
+    connect(actAbout, &QAction::triggered, this, Guarded([this] { ShowModal(AboutForm); }));
+    connect(actmAbout, &QAction::triggered, this, Guarded([this] { ShowModal(AboutForm); }));
+    connect(actQSet, &QAction::triggered, this, Guarded([this] { ShowModal(QuickSetup); }));
+    connect(actSetup, &QAction::triggered, this, Guarded([this] { ShowModal(SetupForm); }));
 
     for (QAction* action : {actExit, actEdit, actClone, actNew, actEdsch, actLoad, actSave, actAbout})
         FFrame->AddButton(action);
@@ -206,9 +207,9 @@ void TMainForm::BuildHeader() {
     Button4 = headerButton(QStringLiteral("Button4"), QStringLiteral("Show"), false);
     Button5 = headerButton(QStringLiteral("Button5"), QStringLiteral("Hide"), false);
     Button3 = headerButton(QStringLiteral("Button3"), QStringLiteral("Black"), true);
-    connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TMainForm::Button5Click);
+    connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, Guarded([this] { Button4Click(); }));
+    connect(Button5, &QPushButton::clicked, this, Guarded([this] { Button5Click(); }));
 }
 
 void TMainForm::Button3Click() {
@@ -283,7 +284,7 @@ QWidget* TMainForm::BuildLibraryColumn() {
                          QStringLiteral("PowerPoint"));
     for (auto [button, list] : {std::pair{Button1, FileListBox1}, std::pair{Button2, FileListBox2},
                                 std::pair{Button6, FileListBox3}, std::pair{Button7, FileListBox4}})
-        connect(button, &QPushButton::clicked, list, &TFileListBox::Update);
+        connect(button, &QPushButton::clicked, list, Guarded([list] { list->Update(); }));
     Splitter1->addWidget(panel4);
     Splitter1->setSizes({598 - 267, 267});
     return panel3;

@@ -1,6 +1,7 @@
 #include "setup/TSetupForm.h"
 
 #include "data/TDM1.h"
+#include "platform/Guarded.h"
 #include "platform/Services.h"
 
 #include <QComboBox>
@@ -34,8 +35,8 @@ TSetupForm::TSetupForm(QWidget* parent)
     row->addStretch(1);
     layout->addLayout(row);
     layout->addStretch(1);
-    connect(StyleSelect, &QComboBox::currentIndexChanged, this, [this] { StyleSelectChange(); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(StyleSelect, &QComboBox::currentIndexChanged, this, Guarded([this] { StyleSelectChange(); }));
+    connect(SpeedButton1, &QPushButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
 }
 
 void TSetupForm::SetupStyleSelect() {

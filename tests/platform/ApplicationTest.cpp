@@ -1,24 +1,49 @@
 #include "platform/Exception.h"
+#include "platform/Guarded.h"
 #include "tests/support/ScriptedServices.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-TEST(Application, AnErrorThatNoHandlerCatchesIsReportedAndTheProgramGoesOn) {
+namespace {
+
+// An object whose own event handling fails.
+class Failing : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User)
+            throw Exception(QStringLiteral("Unable to set New Record"));
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+TEST(Application, AnErrorThatAHandlerLetsThroughIsReportedAndTheProgramGoesOn) {
     ScriptedServices services;
     QPushButton button(QStringLiteral("Go"));
     int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, &button, [&clicks] {
+    QObject::connect(&button, &QPushButton::clicked, &button, Guarded([&clicks] {
         if (++clicks == 1)
             throw Exception(QStringLiteral("Unable to set New Record"));
         throw std::runtime_error("disk full");
-    });
+    }));
     button.show();
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 2) << "the button still works after the first error";
     EXPECT_EQ(services.Messages.Errors,
               (QStringList{QStringLiteral("Unable to set New Record"), QStringLiteral("disk full")}));
+}
+
+TEST(Application, TheEventDispatchReportsWhatAnEventHandlerLetsThrough) {
+    ScriptedServices services;
+    Failing failing;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &event));
+    EXPECT_EQ(services.Messages.Errors, QStringList{QStringLiteral("Unable to set New Record")});
 }
