@@ -60,6 +60,16 @@ QVBoxLayout* column(QWidget* parent) {
     return layout;
 }
 
+// A tab filled by one stretched picture.
+TPictureControl* pictureTab(QTabWidget* tabs, const QString& tabName, const QString& caption,
+                            const QString& name) {
+    QWidget* tab = page(tabName);
+    auto* picture = new TPictureControl(name);
+    column(tab)->addWidget(picture);
+    tabs->addTab(tab, caption);
+    return picture;
+}
+
 // A column of the work area: an upper and a lower part with a splitter between them.
 QSplitter* upperAndLower(QWidget* panel, const QString& splitterName, int handleWidth) {
     auto* splitter = named(new QSplitter(Qt::Vertical), splitterName);
@@ -361,14 +371,10 @@ QWidget* TMainForm::BuildPreviewColumn() {
     DBMemoEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column(verses)->addWidget(DBMemoEdit1);
     PageControl2->addTab(verses, QStringLiteral("Verses"));
-    QWidget* background = page(QStringLiteral("TabSheet5"));
-    Image1 = new TPictureControl(QStringLiteral("Image1"));
-    column(background)->addWidget(Image1);
-    PageControl2->addTab(background, QStringLiteral("Background"));
-    QWidget* defaultTab = page(QStringLiteral("TabSheet6"));
-    Image3 = new TPictureControl(QStringLiteral("Image3"));
-    column(defaultTab)->addWidget(Image3);
-    PageControl2->addTab(defaultTab, QStringLiteral("Default"));
+    Image1 = pictureTab(PageControl2, QStringLiteral("TabSheet5"), QStringLiteral("Background"),
+                        QStringLiteral("Image1"));
+    Image3 = pictureTab(PageControl2, QStringLiteral("TabSheet6"), QStringLiteral("Default"),
+                        QStringLiteral("Image3"));
     QWidget* audio = page(QStringLiteral("TabSheet10"));
     WindowsMediaPlayer1 = page(QStringLiteral("WindowsMediaPlayer1"));
     column(audio)->addWidget(WindowsMediaPlayer1);
@@ -428,10 +434,8 @@ QWidget* TMainForm::BuildLiveColumn() {
     Splitter3->addWidget(PageControl5);
 
     PageControl4 = named(new QTabWidget, QStringLiteral("PageControl4"));
-    QWidget* background = page(QStringLiteral("TabSheet8"));
-    Image2 = new TPictureControl(QStringLiteral("Image2"));
-    column(background)->addWidget(Image2);
-    PageControl4->addTab(background, QStringLiteral("Background"));
+    Image2 = pictureTab(PageControl4, QStringLiteral("TabSheet8"), QStringLiteral("Background"),
+                        QStringLiteral("Image2"));
     Splitter3->addWidget(PageControl4);
     Splitter3->setSizes({598 - 224, 224});
     return livePanel;

@@ -23,7 +23,6 @@ public:
     // One button per action, top to bottom; the button shows the action's caption and icon and runs it.
     QToolButton* AddButton(QAction* action);
     QWidget* Content() const { return FContent; }
-    QFrame* HeaderBar() const { return Panel1; }
 
     void SetCloseStyleCompact(bool compact) { FCompact = compact; }
     bool Opened() const { return FOpened; }

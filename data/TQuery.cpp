@@ -113,11 +113,6 @@ void TQuery::SetParam(const QString& name, const QVariant& value) {
     FParams[name] = value;
 }
 
-QVariant TQuery::Param(const QString& name) const {
-    const auto found = FParams.find(name);
-    return found == FParams.end() ? QVariant() : found->second;
-}
-
 void TQuery::SetIndexFieldNames(const QString& names) {
     FIndexFieldNames = names;
     if (Active()) {

@@ -54,7 +54,6 @@ public:
     void SetSQL(const QString& sql);
     const QString& SQL() const { return FSQL; }
     void SetParam(const QString& name, const QVariant& value); // name without the colon
-    QVariant Param(const QString& name) const;
 
     void SetUpdateOptions(TUpdateOptions options) { FUpdateOptions = options; }
     TUpdateOptions UpdateOptions() const { return FUpdateOptions; }
