@@ -2,25 +2,30 @@
 
 #include "app/TAboutForm.h"
 #include "app/TMainForm.h"
+#include "app/TSongListPanel.h"
 #include "bible/TSelectVerse.h"
+#include "controls/TDBMemoEdit.h"
 #include "controls/TPictureControl.h"
 #include "data/ConnectionConfig.h"
 #include "data/TDM1.h"
 #include "editing/TEditScheduleSong.h"
 #include "editing/TEditSongScreen.h"
 #include "editing/TNewSongScreen.h"
+#include "platform/QtServices.h"
 #include "platform/TApplication.h"
 #include "presentation/TDisplayScreen.h"
+#include "schedule/TScheduleList.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
 
 namespace {
 
-// Constructs one global instance and runs its creation handler; a failing handler is reported.
+// Constructs one global instance and runs its creation handler. A failing constructor or handler is
+// reported and start-up goes on with the next window.
 template <typename T, typename Make> void create(T*& instance, Make make) {
-    instance = make();
     try {
+        instance = make();
         instance->FormCreate();
     } catch (...) {
         ReportCurrentException();
@@ -33,15 +38,25 @@ void CreateApplicationWindows(const StartupOptions& options) {
     const QString configPath =
         options.ConfigPath.isEmpty() ? ConnectionConfig::DefaultPath() : options.ConfigPath;
     create(MainForm, [&] { return new TMainForm(configPath); });
+    SetDialogOwner(MainForm);
     create(DisplayScreen, [] { return new TDisplayScreen; });
-    DisplayScreen->SetLiveBackgroundSource([] { return MainForm ? MainForm->Image2->Picture() : QImage(); });
-    DisplayScreen->SetBlackPictureSource(
-        [] { return BackgroundEdit ? BackgroundEdit->Image1->Picture() : QImage(); });
+    if (DisplayScreen) {
+        DisplayScreen->SetLiveBackgroundSource(
+            [] { return MainForm ? MainForm->Image2->Picture() : QImage(); });
+        DisplayScreen->SetBlackPictureSource(
+            [] { return BackgroundEdit ? BackgroundEdit->Image1->Picture() : QImage(); });
+    }
     DM1 = new TDM1([] { return MainForm ? MainForm->ConnectionString() : QString(); });
     try {
         DM1->DataModuleCreate();
     } catch (...) {
         ReportCurrentException();
+    }
+    // The song grid and the Verses memo follow the data module's song list.
+    if (MainForm) {
+        MainForm->SongList->SetDataModule(DM1);
+        MainForm->ScheduleList->SetDataModule(DM1);
+        MainForm->DBMemoEdit1->SetDataSource(DM1->SongData);
     }
     create(NewSongScreen, [] { return new TNewSongScreen; });
     create(EditSongScreen, [] { return new TEditSongScreen; });
@@ -50,6 +65,17 @@ void CreateApplicationWindows(const StartupOptions& options) {
     create(AboutForm, [] { return new TAboutForm; });
     create(SetupForm, [] { return new TSetupForm; });
     create(SelectVerse, [] { return new TSelectVerse; });
+    // The Bibles list opens the verse window, which appends its passages to the schedule.
+    if (MainForm && SelectVerse) {
+        MainForm->SongList->OpenBible = [](const QString& path) {
+            if (SelectVerse)
+                SelectVerse->OpenBible(path);
+        };
+        SelectVerse->AddToSchedule = [](const QString& heading, const QString& passage) {
+            if (MainForm)
+                MainForm->ScheduleList->LoadBibleToSchedule(heading, passage);
+        };
+    }
     create(QuickSetup, [] { return new TQuickSetup; });
 }
 

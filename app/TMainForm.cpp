@@ -1,7 +1,10 @@
 #include "app/TMainForm.h"
 
 #include "app/TAboutForm.h"
+#include "app/TSongListPanel.h"
 #include "controls/TCategoryPanelGroup.h"
+#include "controls/TDBColGrid.h"
+#include "controls/TDBMemoEdit.h"
 #include "controls/TFileListBox.h"
 #include "controls/TImageList.h"
 #include "controls/TPictureControl.h"
@@ -17,6 +20,7 @@
 #include "platform/TApplication.h"
 #include "platform/WindowPlacement.h"
 #include "presentation/TDisplayScreen.h"
+#include "schedule/TScheduleList.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
@@ -36,7 +40,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -76,25 +79,6 @@ QSplitter* upperAndLower(QWidget* panel, const QString& splitterName, int handle
     splitter->setHandleWidth(handleWidth);
     column(panel)->addWidget(splitter);
     return splitter;
-}
-
-// A bar of the given height holding one button at x 106, as the file tabs have.
-QWidget* updateBar(QPushButton*& button, const QString& name) {
-    auto* bar = new QWidget;
-    bar->setFixedHeight(29);
-    button = named(new QPushButton(QStringLiteral("Update List"), bar), name);
-    button->setGeometry(106, 2, 75, 25);
-    return bar;
-}
-
-QWidget* fileTab(const QString& tabName, TFileListBox*& list, const QString& listName, QPushButton*& button,
-                 const QString& buttonName) {
-    QWidget* tab = page(tabName);
-    auto* layout = column(tab);
-    list = new TFileListBox(listName, tab);
-    layout->addWidget(list, 1);
-    layout->addWidget(updateBar(button, buttonName));
-    return tab;
 }
 
 } // namespace
@@ -164,12 +148,17 @@ void TMainForm::BuildCommands() {
     actSetup = command(QStringLiteral("actSetup"), QStringLiteral("&Setup"), 2);
     for (QAction* about : {actAbout, actmAbout})
         SetHint(about, QStringLiteral("About|About Application"));
-    // Schedule files arrive with the schedule; until then the commands are shown but cannot be used.
-    for (QAction* schedule : {actLoad, actmLoad, actSave, actmSave})
-        schedule->setEnabled(false);
+    for (QAction* load : {actLoad, actmLoad})
+        connect(load, &QAction::triggered, this, Guarded([this] { ScheduleList->actLoadExecute(); }));
+    for (QAction* save : {actSave, actmSave})
+        connect(save, &QAction::triggered, this, Guarded([this] { ScheduleList->actSaveExecute(); }));
 
     connect(actEdit, &QAction::triggered, this, Guarded([this] { ShowModal(EditSongScreen); }));
-    connect(actClone, &QAction::triggered, this, Guarded([this] { ShowModal(NewSongScreen); }));
+    connect(actClone, &QAction::triggered, this, Guarded([this] {
+                if (NewSongScreen)
+                    NewSongScreen->LoadCurrent();
+                ShowModal(NewSongScreen);
+            }));
     connect(actNew, &QAction::triggered, this, Guarded([this] { ShowModal(NewSongScreen); }));
     connect(actEdsch, &QAction::triggered, this, Guarded([this] { ShowModal(EditScheduleSong); }));
     connect(actAbout, &QAction::triggered, this, Guarded([this] { ShowModal(AboutForm); }));
@@ -244,59 +233,33 @@ QWidget* TMainForm::BuildLibraryColumn() {
     auto* panel3 = named(new QWidget, QStringLiteral("Panel3"));
     Splitter1 = upperAndLower(panel3, QStringLiteral("Splitter1"), 4);
 
-    auto* panel5 = named(new QWidget, QStringLiteral("Panel5"));
-    auto* upper = column(panel5);
-    auto* caption = named(new QLabel(QStringLiteral("Schedule")), QStringLiteral("Panel12"));
-    caption->setFixedHeight(22);
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setAutoFillBackground(true);
-    caption->setBackgroundRole(QPalette::Button);
-    upper->addWidget(caption);
-    ListBox1 = named(new QListWidget, QStringLiteral("ListBox1"));
-    upper->addWidget(ListBox1, 1);
-    Splitter1->addWidget(panel5);
+    ScheduleList = new TScheduleList;
+    ListBox1 = ScheduleList->ListBox1;
+    Splitter1->addWidget(ScheduleList);
 
-    auto* panel4 = named(new QWidget, QStringLiteral("Panel4"));
-    PageControl1 = named(new QTabWidget, QStringLiteral("PageControl1"));
-    column(panel4)->addWidget(PageControl1);
-
-    QWidget* songs = page(QStringLiteral("TabSheet1"));
-    auto* songLayout = column(songs);
-    auto* panel10 = named(new QWidget, QStringLiteral("Panel10"));
-    panel10->setFixedHeight(29);
-    named(new QLabel(QStringLiteral("Title"), panel10), QStringLiteral("Label1"))->move(20, 6);
-    DBFind = named(new QLineEdit(panel10), QStringLiteral("DBFind"));
-    DBFind->setGeometry(60, 2, 225, 23);
-    songLayout->addWidget(panel10);
-    DBColGrid1 = named(new QTableView, QStringLiteral("DBColGrid1"));
-    DBColGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DBColGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    songLayout->addWidget(DBColGrid1, 1);
-    auto* panel11 = named(new QWidget, QStringLiteral("Panel11"));
-    panel11->setFixedHeight(33);
-    DBSearch = named(new QLineEdit(panel11), QStringLiteral("DBSearch"));
-    DBSearch->setGeometry(10, 6, 225, 22);
-    SpeedButton1 = named(new QPushButton(QStringLiteral("Find"), panel11), QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(246, 6, 41, 22);
-    songLayout->addWidget(panel11);
-    PageControl1->addTab(songs, QStringLiteral("Songs"));
-    PageControl1->addTab(fileTab(QStringLiteral("TabSheet2"), FileListBox4, QStringLiteral("FileListBox4"),
-                                 Button7, QStringLiteral("Button7")),
-                         QStringLiteral("Bibles"));
-    PageControl1->addTab(fileTab(QStringLiteral("TabSheet3"), FileListBox1, QStringLiteral("FileListBox1"),
-                                 Button1, QStringLiteral("Button1")),
-                         QStringLiteral("Audio"));
-    PageControl1->addTab(fileTab(QStringLiteral("TabSheet12"), FileListBox2, QStringLiteral("FileListBox2"),
-                                 Button2, QStringLiteral("Button2")),
-                         QStringLiteral("Video"));
-    PageControl1->addTab(fileTab(QStringLiteral("TabSheet7"), FileListBox3, QStringLiteral("FileListBox3"),
-                                 Button6, QStringLiteral("Button6")),
-                         QStringLiteral("PowerPoint"));
-    for (auto [button, list] : {std::pair{Button1, FileListBox1}, std::pair{Button2, FileListBox2},
-                                std::pair{Button6, FileListBox3}, std::pair{Button7, FileListBox4}})
-        connect(button, &QPushButton::clicked, list, Guarded([list] { list->Update(); }));
-    Splitter1->addWidget(panel4);
+    SongList = new TSongListPanel;
+    PageControl1 = SongList->PageControl1;
+    DBFind = SongList->DBFind;
+    DBColGrid1 = SongList->DBColGrid1;
+    DBSearch = SongList->DBSearch;
+    SpeedButton1 = SongList->SpeedButton1;
+    FileListBox1 = SongList->FileListBox1;
+    FileListBox2 = SongList->FileListBox2;
+    FileListBox3 = SongList->FileListBox3;
+    FileListBox4 = SongList->FileListBox4;
+    Button1 = SongList->Button1;
+    Button2 = SongList->Button2;
+    Button6 = SongList->Button6;
+    Button7 = SongList->Button7;
+    Splitter1->addWidget(SongList);
     Splitter1->setSizes({598 - 267, 267});
+    // Double-clicks in the library append to the schedule.
+    SongList->AppendSong = [this] { ScheduleList->AppendSong(); };
+    SongList->AppendAudio = [this](const QString& fileName) { ScheduleList->AppendAudio(fileName); };
+    SongList->AppendVideo = [this](const QString& fileName) { ScheduleList->AppendVideo(fileName); };
+    SongList->AppendPowerPoint = [this](const QString& fileName) {
+        ScheduleList->AppendPowerPoint(fileName);
+    };
     return panel3;
 }
 
@@ -366,7 +329,8 @@ QWidget* TMainForm::BuildPreviewColumn() {
 
     PageControl2 = named(new QTabWidget, QStringLiteral("PageControl2"));
     QWidget* verses = page(QStringLiteral("TabSheet4"));
-    DBMemoEdit1 = named(new QPlainTextEdit, QStringLiteral("DBMemoEdit1"));
+    DBMemoEdit1 = new TDBMemoEdit(QStringLiteral("DBMemoEdit1"));
+    DBMemoEdit1->SetDataField(QStringLiteral("Verses"));
     DBMemoEdit1->setReadOnly(true);
     DBMemoEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column(verses)->addWidget(DBMemoEdit1);
@@ -444,9 +408,6 @@ QWidget* TMainForm::BuildLiveColumn() {
 void TMainForm::FormCreate() {
     FConnectionString = ConnectionConfig::ReadConnectionString(FConfigPath);
     FFrame->SetCloseStyleCompact(true);
-    FRowHeight = 35;
-    ListBox1->setDragEnabled(true);
-    ListBox1->setDragDropMode(QAbstractItemView::DragDrop);
     FWantedPageIndex = 0;
     FWantedMediaPage = 0;
     FPowerPointLoaded = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPoint>
 #include <QStringList>
 
 class QAction;
@@ -15,11 +14,14 @@ class QPushButton;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
-class QTableView;
 class TCategoryPanelGroup;
+class TDBColGrid;
+class TDBMemoEdit;
+class TSongListPanel;
 class TFileListBox;
 class TImageList;
 class TPictureControl;
+class TScheduleList;
 class TSideMenuFrame;
 
 // The main window: menu bar, header bar, side menu and the three columns (library and schedule, preview,
@@ -52,13 +54,15 @@ public:
     QMenuBar* ActionMainMenuBar1;
     QFrame* Panel1;
     QPushButton *Button3, *Button4, *Button5;
+    TScheduleList* ScheduleList; // owns the schedule list and its files
     QListWidget* ListBox1;
     QSplitter *Splitter1, *Splitter2, *Splitter3;
     QTabWidget *PageControl1, *PageControl2, *PageControl4;
     QStackedWidget *PageControl3, *PageControl5;
     QWidget *SongPreviewPage, *VideoPreviewPage, *PPTPreviewPage, *SongViewPage, *VideoViewPage, *PPTView;
+    TSongListPanel* SongList; // owns the library's controls; the pointers below are its
     QLineEdit *DBFind, *DBSearch, *Edit1;
-    QTableView* DBColGrid1;
+    TDBColGrid* DBColGrid1;
     QPushButton* SpeedButton1;
     TFileListBox *FileListBox1, *FileListBox2, *FileListBox3, *FileListBox4;
     QPushButton *Button1, *Button2, *Button6, *Button7;
@@ -66,7 +70,7 @@ public:
     QFrame *Panel16, *Panel6, *Panel8;
     QPushButton *Button8, *Button9, *Button10, *Button11, *Button12, *Button13;
     QLabel *Label2, *Label4, *Label5, *Label6, *Label7;
-    QPlainTextEdit* DBMemoEdit1;
+    TDBMemoEdit* DBMemoEdit1;
     TPictureControl *Image1, *Image2, *Image3;
     QWidget *WindowsMediaPlayer1, *WindowsMediaPlayer2;
     QPushButton *PlayBtn, *PauseBtn, *ResumeBtn, *StopBtn, *ShowBtn, *HideBtn, *RestartBtn;
@@ -97,9 +101,6 @@ private:
 
 public:
     // State of the schedule, preview and live columns; their panels give them meaning.
-    int FRowHeight = 0;
-    QPoint FSTPoint;
-    QString FCurrentFile;
     QStringList FSongArray, FAudioArray, FVideoArray, FPPTArray;
     int FWantedPageIndex = 0;
     int FWantedMediaPage = 0;

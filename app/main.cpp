@@ -24,6 +24,8 @@ int main(int argc, char* argv[]) {
     styles.TrySetStyle(QStringLiteral("Windows"));
 
     CreateApplicationWindows({});
+    if (!MainForm) // its failure was reported; there is nothing to show
+        return 1;
     MainForm->show();
     // For the start-up benchmark: report when the main window is on screen and end.
     if (qEnvironmentVariableIsSet("QUIREMARK_QUIT_WHEN_SHOWN"))

@@ -13,13 +13,20 @@ mkdir -p "$XDG_CONFIG_HOME/quiremark" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNT
 printf '[General]\nConnectionString=DriverID=SQLite;Database=%s\n' "$work/lib/songs.db" \
   >"$XDG_CONFIG_HOME/quiremark/quiremark.conf"
 times=()
+memory=()
 for i in $(seq 0 "$runs"); do
   start=$(date +%s%N)
-  QUIREMARK_QUIT_WHEN_SHOWN=1 "$build/app/quiremark" >"$work/out" 2>/dev/null
+  # The program ends as soon as its window is shown, so its peak resident size is its size after start-up.
+  QUIREMARK_QUIT_WHEN_SHOWN=1 /usr/bin/time -f '%M' -o "$work/rss" "$build/app/quiremark" >"$work/out" 2>/dev/null
   end=$(date +%s%N)
   grep -q shown "$work/out" || { echo "the program did not show its window"; exit 1; }
-  [ "$i" -gt 0 ] && times+=($(((end - start) / 1000000)))   # the first run warms the caches
+  if [ "$i" -gt 0 ]; then   # the first run warms the caches
+    times+=($(((end - start) / 1000000)))
+    memory+=($(($(tail -1 "$work/rss") / 1024)))
+  fi
 done
 sorted=($(printf '%s\n' "${times[@]}" | sort -n))
 echo "start-up to main window shown, 10,000 songs, ${#sorted[@]} runs: min ${sorted[0]} ms," \
   "median ${sorted[$((${#sorted[@]} / 2))]} ms, max ${sorted[-1]} ms"
+mem=($(printf '%s\n' "${memory[@]}" | sort -n))
+echo "resident memory after start-up: min ${mem[0]} MB, median ${mem[$((${#mem[@]} / 2))]} MB, max ${mem[-1]} MB"

@@ -22,9 +22,15 @@ const QString KeyAppearance = QStringLiteral("APPEARANCE");
 const QString KeyShowCR = QStringLiteral("SHOWCR");
 const QString KeyCRSize = QStringLiteral("CRSIZE");
 
+const QString ChapterCountSQL = QStringLiteral("SELECT Book, Chapter FROM Verse WHERE Book = :AID ");
+const QString ChapterVersesSQL =
+    QStringLiteral("SELECT Book, Chapter, Verse, Content FROM Verse WHERE Book = :AID AND Chapter = :CID "
+                   "ORDER BY Book, Chapter, Verse");
+
+// Lets repaints happen; keystrokes and clicks wait, so they never re-enter the operation half-way.
 void letPendingMessagesRun() {
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Posts a pending change, reopens the query with its SQL and lets a repaint happen.
@@ -64,6 +70,8 @@ TDM1::TDM1(std::function<QString()> connectionString, QObject* parent)
     SongQuery = new TQuery(QStringLiteral("SongQuery"), QMConnection, this);
     SongQuery->SetSQL(SongsSQL);
     SongQuery->SetIndexFieldNames(QStringLiteral("Name;ID"));
+    // The words and notices are read when a song is looked at, not held for the whole list.
+    SongQuery->SetLazyFieldNames(QStringLiteral("Copyright;Verses"));
     SongQuery->SetOnNewRecord([this](TQuery& dataSet) { SongQueryNewRecord(dataSet); });
     SongLocateQuery = new TQuery(QStringLiteral("SongLocateQuery"), QMConnection, this);
     SongLocateQuery->SetUpdateOptions(TUpdateOptions::ReadOnly());
@@ -158,9 +166,13 @@ void TDM1::ReadSettings() {
     }
 }
 
-void TDM1::RefreshSongs() { reopen(SongQuery, SongsSQL); }
+void TDM1::RefreshSongs() {
+    reopen(SongQuery, SongsSQL);
+}
 
-void TDM1::RefreshReferences() { reopen(RefQuery, RefSQL); }
+void TDM1::RefreshReferences() {
+    reopen(RefQuery, RefSQL);
+}
 
 void TDM1::FindSongs(const QString& searchText) {
     if (!QMConnection->Connected())
@@ -260,4 +272,45 @@ void TDM1::StoreCCLIAccess(const QString& accessText) {
     const QString access = TrimBlanksAndControls(accessText);
     if (access != FCCLIforEdge && StoreSetting(KeyCCLIAccess, access))
         FCCLIforEdge = access;
+}
+
+void TDM1::CloseBibleDatabase() {
+    for (TQuery* query : {BibleQuery, BookQuery, VerseQuery})
+        query->Close();
+    BibleConnection->Close();
+}
+
+void TDM1::SetupBible(const QString& ADB) {
+    CloseBibleDatabase();
+    BibleConnection->SetConnectionString(QStringLiteral("DriverID=SQLite;Database=") + ADB);
+    // Read-only at the file level: no statement of any query can change a Bible database.
+    BibleConnection->Open(true);
+    try {
+        BibleQuery->Open();
+        BibleConnection->RequireColumns(QStringLiteral("Book"),
+                                        {QStringLiteral("BookID"), QStringLiteral("Description")});
+        BookQuery->Open();
+    } catch (...) {
+        // No half-opened Bible stays behind a failed opening.
+        CloseBibleDatabase();
+        throw;
+    }
+}
+
+int TDM1::CountChapters(int aBook) {
+    VerseQuery->Close();
+    VerseQuery->SetSQL(ChapterCountSQL);
+    VerseQuery->SetParam(QStringLiteral("AID"), aBook);
+    VerseQuery->Open();
+    VerseQuery->Last();
+    return VerseQuery->FieldByName(QStringLiteral("Chapter")).AsInteger();
+}
+
+void TDM1::FindVerses(int aBook, int aChapter) {
+    VerseQuery->Close();
+    VerseQuery->SetSQL(ChapterVersesSQL);
+    VerseQuery->SetParam(QStringLiteral("AID"), aBook);
+    VerseQuery->SetParam(QStringLiteral("CID"), aChapter);
+    VerseQuery->Open();
+    VerseQuery->First();
 }

@@ -44,6 +44,14 @@ public:
     void StoreDataLocation(const QString& folderText);
     void StoreCCLIAccess(const QString& accessText);
 
+    // Bible databases, opened for reading only. SetupBible points BibleConnection at the file and opens
+    // BibleQuery and BookQuery; it throws the data layer's error and then leaves the connection closed.
+    void SetupBible(const QString& ADB);
+    // The chapter of the book's last stored row: its chapter count, the rows coming in chapter order.
+    int CountChapters(int aBook);
+    // Leaves VerseQuery open on the chapter's verses in verse order, on the first.
+    void FindVerses(int aBook, int aChapter);
+
     // Components.
     TConnection* QMConnection;
     TQuery* IncrementKey;
@@ -68,6 +76,7 @@ private:
     void CloseSongDatabase();
     // Stores a value in the settings row of the key; false when there is no such row.
     bool StoreSetting(const QString& key, const QString& value);
+    void CloseBibleDatabase();
 
     std::function<QString()> FConnectionString;
     std::unique_ptr<TConnection> FSongConnection;

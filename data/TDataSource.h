@@ -18,6 +18,16 @@ public:
 
 signals:
     void dataSetChanged(); // linked to another query
+    // The query's row-level changes, passed on (see TQuery).
+    void rowsAboutToBeReset();
+    void rowsReset();
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    void rowAboutToBeMoved(int from, int to);
+    void rowMoved(int from, int to);
+    void rowChanged(int row);
     void activeChanged();
     void stateChanged();
     void recordMoved();

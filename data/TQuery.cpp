@@ -71,9 +71,7 @@ QString TField::FieldName() const {
 }
 
 QVariant TField::Value() const {
-    if (FQuery->FRows.empty())
-        return {};
-    return FQuery->FRows[FQuery->FCurrent].Values.at(FIndex);
+    return FQuery->ValueAt(FQuery->FCurrent, FIndex);
 }
 
 bool TField::IsNull() const {
@@ -116,7 +114,10 @@ void TQuery::SetParam(const QString& name, const QVariant& value) {
 void TQuery::SetIndexFieldNames(const QString& names) {
     FIndexFieldNames = names;
     if (Active()) {
+        emit rowsAboutToBeReset();
         SortRows();
+        RowsChanged();
+        emit rowsReset();
         emit dataChanged();
     }
 }
@@ -135,9 +136,31 @@ void TQuery::Open() {
     const bool wantsChanges =
         FUpdateOptions.EnableInsert || FUpdateOptions.EnableUpdate || FUpdateOptions.EnableDelete;
     FUpdateTable = match.hasMatch() && wantsChanges ? match.captured(1) : QString();
-    const QString sql = FUpdateTable.isEmpty() ? FSQL
-                                               : QStringLiteral("select rowid as %1, * from %2%3")
-                                                     .arg(RowIdAlias, FUpdateTable, match.captured(2));
+    // Lazy fields are selected as empty values and read from the table when first asked for.
+    QString selectList = QStringLiteral("*");
+    FLazyFields.clear();
+    if (!FUpdateTable.isEmpty() && !FLazyFieldNames.isEmpty()) {
+        const QStringList lazyNames = FLazyFieldNames.split(u';', Qt::SkipEmptyParts);
+        const QSqlRecord columns = FConnection->Database().record(FUpdateTable);
+        QStringList parts;
+        for (int i = 0; i < columns.count(); ++i) {
+            const QString name = columns.fieldName(i);
+            const bool lazy = std::any_of(lazyNames.begin(), lazyNames.end(), [&](const QString& lazyName) {
+                return lazyName.trimmed().compare(name, Qt::CaseInsensitive) == 0;
+            });
+            parts << (lazy ? QStringLiteral("NULL as %1").arg(quoted(name)) : quoted(name));
+            if (lazy)
+                FLazyFields << i;
+        }
+        if (!parts.isEmpty())
+            selectList = parts.join(QStringLiteral(", "));
+        else
+            FLazyFields.clear();
+    }
+    const QString sql = FUpdateTable.isEmpty()
+                            ? FSQL
+                            : QStringLiteral("select rowid as %1, %2 from %3%4")
+                                  .arg(RowIdAlias, selectList, FUpdateTable, match.captured(2));
 
     QSqlQuery query(FConnection->Database());
     query.setForwardOnly(true);
@@ -149,6 +172,7 @@ void TQuery::Open() {
     if (!query.exec())
         RaiseError(QStringLiteral("Cannot open a query on"), query.lastError().text());
 
+    emit rowsAboutToBeReset();
     const QSqlRecord record = query.record();
     const int firstField = FUpdateTable.isEmpty() ? 0 : 1;
     FFieldNames.clear();
@@ -157,21 +181,25 @@ void TQuery::Open() {
     const int fieldCount = static_cast<int>(FFieldNames.size());
 
     FRows.clear();
+    const bool lazy = !FLazyFields.isEmpty();
     while ((FMaxRecords == 0 || static_cast<int>(FRows.size()) < FMaxRecords) && query.next()) {
         Row row;
         if (firstField == 1)
             row.RowId = query.value(0).toLongLong();
+        row.LazyLoaded = !lazy;
         row.Values.reserve(fieldCount);
         for (int i = 0; i < fieldCount; ++i)
             row.Values.append(query.value(i + firstField));
         FRows.push_back(std::move(row));
     }
     SortRows();
+    RowsChanged();
     FCurrent = 0;
     FBof = true;
     FEof = FRows.empty();
     FModified = false;
     FState = TDataSetState::dsBrowse;
+    emit rowsReset();
     emit activeChanged();
     emit dataChanged();
 }
@@ -179,12 +207,15 @@ void TQuery::Open() {
 void TQuery::Close() {
     if (!Active())
         return;
+    emit rowsAboutToBeReset();
     FRows.clear();
     FFieldNames.clear();
+    RowsChanged();
     FCurrent = 0;
     FBof = FEof = true;
     FModified = false;
     FState = TDataSetState::dsInactive;
+    emit rowsReset();
     emit activeChanged();
 }
 
@@ -270,7 +301,10 @@ bool TQuery::Locate(const QString& fieldName, const QVariant& value, bool caseIn
     const int field = FieldIndex(fieldName);
     if (field < 0)
         throw EDatabaseError(QStringLiteral("%1: field '%2' not found.").arg(FName, fieldName));
+    const bool lazy = FLazyFields.contains(field);
     for (int i = 0; i < RecordCount(); ++i) {
+        if (lazy)
+            LoadLazyFields(FRows[i]);
         if (sameValue(FRows[i].Values[field], value, caseInsensitive)) {
             FBof = FEof = false;
             if (i != FCurrent) {
@@ -281,6 +315,45 @@ bool TQuery::Locate(const QString& fieldName, const QVariant& value, bool caseIn
         }
     }
     return false;
+}
+
+bool TQuery::LocatePrefix(const QString& fieldName, const QString& prefix) {
+    if (!Active())
+        return false;
+    CheckBrowseMode();
+    const int field = FieldIndex(fieldName);
+    if (field < 0)
+        throw EDatabaseError(QStringLiteral("%1: field '%2' not found.").arg(FName, fieldName));
+    if (FRows.empty())
+        return false;
+    int found = 0;
+    if (!prefix.isEmpty()) {
+        if (!FPrefixIndex || FPrefixIndex->Field != field) {
+            FPrefixIndex = std::make_unique<PrefixIndex>();
+            FPrefixIndex->Field = field;
+            FPrefixIndex->Entries.reserve(FRows.size());
+            for (int i = 0; i < RecordCount(); ++i)
+                FPrefixIndex->Entries.emplace_back(ValueAt(i, field).toString().toCaseFolded(), i);
+            std::sort(FPrefixIndex->Entries.begin(), FPrefixIndex->Entries.end());
+        }
+        // The folded values that begin with the folded prefix are one run of the index; of its rows the one
+        // that comes first in the query's own order wins.
+        const QString folded = prefix.toCaseFolded();
+        const auto& entries = FPrefixIndex->Entries;
+        auto it = std::lower_bound(entries.begin(), entries.end(), std::pair<QString, int>(folded, -1));
+        found = -1;
+        for (; it != entries.end() && it->first.startsWith(folded); ++it)
+            if (found < 0 || it->second < found)
+                found = it->second;
+        if (found < 0)
+            return false;
+    }
+    FBof = FEof = false;
+    if (found != FCurrent) {
+        FCurrent = found;
+        emit recordMoved();
+    }
+    return true;
 }
 
 int TQuery::FieldIndex(const QString& name) const {
@@ -300,7 +373,10 @@ TField TQuery::FieldByName(const QString& name) {
 QVariant TQuery::ValueAt(int row, int field) const {
     if (row < 0 || row >= RecordCount() || field < 0 || field >= FieldCount())
         return {};
-    return FRows[row].Values[field];
+    const Row& values = FRows[row];
+    if (!values.LazyLoaded && FLazyFields.contains(field))
+        LoadLazyFields(values);
+    return values.Values[field];
 }
 
 bool TQuery::CanModify() const {
@@ -311,8 +387,12 @@ bool TQuery::CanModify() const {
 void TQuery::SetFieldValue(int field, const QVariant& value) {
     if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
         throw EDatabaseError(QStringLiteral("%1: the dataset is not in edit or insert mode.").arg(FName));
+    LoadLazyFields(FRows[FCurrent]);
     FRows[FCurrent].Values[field] = value;
     FModified = true;
+    if (FPrefixIndex && FPrefixIndex->Field == field)
+        RowsChanged();
+    emit rowChanged(FCurrent);
     emit fieldChanged(field);
 }
 
@@ -324,6 +404,7 @@ void TQuery::Edit() {
         Append();
         return;
     }
+    LoadLazyFields(FRows[FCurrent]);
     FOriginal = FRows[FCurrent];
     FModified = false;
     SetState(TDataSetState::dsEdit);
@@ -345,8 +426,11 @@ void TQuery::BeginNewRow(int position) {
     Row row;
     row.Values.resize(FieldCount());
     FRowBeforeInsert = FCurrent;
+    emit rowAboutToBeInserted(position);
     FRows.insert(FRows.begin() + position, std::move(row));
+    RowsChanged();
     FCurrent = position;
+    emit rowInserted(position);
     FBof = FEof = false;
     FModified = false;
     SetState(TDataSetState::dsInsert);
@@ -362,13 +446,16 @@ void TQuery::BeginNewRow(int position) {
 }
 
 void TQuery::Post() {
-    if (FState == TDataSetState::dsEdit)
+    if (FState == TDataSetState::dsEdit) {
         PostUpdate();
-    else if (FState == TDataSetState::dsInsert)
+    } else if (FState == TDataSetState::dsInsert) {
         PostInsert();
-    else
+        RowsChanged(); // the database may have filled in values
+    } else {
         return;
+    }
     FModified = false;
+    emit rowChanged(FCurrent);
     RepositionCurrentRow();
     SetState(TDataSetState::dsBrowse);
     emit dataChanged();
@@ -424,6 +511,7 @@ void TQuery::PostInsert() {
     if (!insert.exec())
         RaiseError(QStringLiteral("Cannot add a record to"), insert.lastError().text());
     row.RowId = insert.lastInsertId().toLongLong();
+    row.LazyLoaded = true; // a new row holds all its values
     ReloadRow(row);
 }
 
@@ -440,13 +528,49 @@ void TQuery::ReloadRow(Row& row) {
         if (column >= 0)
             row.Values[i] = select.value(column);
     }
+    row.LazyLoaded = true;
+}
+
+void TQuery::LoadLazyFields(const Row& row) const {
+    if (row.LazyLoaded || FLazyFields.isEmpty() || row.RowId < 0)
+        return;
+    QStringList columns;
+    for (int field : FLazyFields)
+        columns << quoted(FFieldNames[field]);
+    QSqlQuery select(FConnection->Database());
+    select.setForwardOnly(true);
+    select.prepare(QStringLiteral("select %1 from %2 where rowid = ?")
+                       .arg(columns.join(QStringLiteral(", ")), quoted(FUpdateTable)));
+    select.addBindValue(row.RowId);
+    // A row that cannot be read now (the file busy, the row deleted by another program) stays unread and
+    // is tried again at the next look; it shows empty values meanwhile.
+    if (!select.exec() || !select.next())
+        return;
+    Row& target = const_cast<Row&>(row);
+    for (int i = 0; i < FLazyFields.size(); ++i)
+        target.Values[FLazyFields[i]] = select.value(i);
+    target.LazyLoaded = true;
+}
+
+void TQuery::EraseRow(int index) {
+    emit rowAboutToBeRemoved(index);
+    FRows.erase(FRows.begin() + index);
+    RowsChanged();
+    emit rowRemoved(index);
 }
 
 void TQuery::Cancel() {
     if (FState == TDataSetState::dsEdit) {
+        if (FPrefixIndex &&
+            FRows[FCurrent].Values[FPrefixIndex->Field] != FOriginal.Values[FPrefixIndex->Field])
+            RowsChanged();
         FRows[FCurrent] = FOriginal;
+        emit rowChanged(FCurrent);
     } else if (FState == TDataSetState::dsInsert) {
-        FRows.erase(FRows.begin() + FCurrent);
+        // Out of insert state before the row goes, so whoever hears of the removal sees a settled dataset.
+        FState = TDataSetState::dsBrowse;
+        FModified = false;
+        EraseRow(FCurrent);
         FCurrent = std::clamp(FRowBeforeInsert, 0, std::max(0, RecordCount() - 1));
         FEof = FRows.empty();
         FBof = FRows.empty();
@@ -454,7 +578,10 @@ void TQuery::Cancel() {
         return;
     }
     FModified = false;
-    SetState(TDataSetState::dsBrowse);
+    if (FState != TDataSetState::dsBrowse)
+        SetState(TDataSetState::dsBrowse);
+    else
+        emit stateChanged();
     emit dataChanged();
     emit recordMoved();
 }
@@ -483,7 +610,7 @@ void TQuery::Delete() {
     remove.addBindValue(FRows[FCurrent].RowId);
     if (!remove.exec())
         RaiseError(QStringLiteral("Cannot delete a record of"), remove.lastError().text());
-    FRows.erase(FRows.begin() + FCurrent);
+    EraseRow(FCurrent);
     FCurrent = std::clamp(FCurrent, 0, std::max(0, RecordCount() - 1));
     FBof = FRows.empty();
     FEof = FRows.empty();
@@ -510,6 +637,10 @@ void TQuery::SortRows() {
     }
     if (FIndexFields.isEmpty() || FRows.size() < 2)
         return;
+    for (int key : FIndexFields)
+        if (FLazyFields.contains(key))
+            for (const Row& row : FRows)
+                LoadLazyFields(row);
     std::stable_sort(FRows.begin(), FRows.end(),
                      [this](const Row& a, const Row& b) { return RowLess(a, b); });
 }
@@ -521,10 +652,21 @@ void TQuery::RepositionCurrentRow() {
     const bool beforeNext = FCurrent == last || !RowLess(FRows[FCurrent + 1], FRows[FCurrent]);
     if (FIndexFields.isEmpty() || (afterPrevious && beforeNext))
         return;
-    Row row = std::move(FRows[FCurrent]);
-    FRows.erase(FRows.begin() + FCurrent);
-    const auto place = std::upper_bound(FRows.begin(), FRows.end(), row,
-                                        [this](const Row& a, const Row& b) { return RowLess(a, b); });
-    FCurrent = static_cast<int>(place - FRows.begin());
-    FRows.insert(place, std::move(row));
+    // Where the row goes once taken out: among the rows before it, or among those after it.
+    const auto less = [this](const Row& a, const Row& b) { return RowLess(a, b); };
+    const int from = FCurrent;
+    const int to =
+        !afterPrevious
+            ? static_cast<int>(std::upper_bound(FRows.begin(), FRows.begin() + from, FRows[from], less) -
+                               FRows.begin())
+            : static_cast<int>(std::upper_bound(FRows.begin() + from + 1, FRows.end(), FRows[from], less) -
+                               FRows.begin()) -
+                  1;
+    emit rowAboutToBeMoved(from, to);
+    Row row = std::move(FRows[from]);
+    FRows.erase(FRows.begin() + from);
+    FRows.insert(FRows.begin() + to, std::move(row));
+    FCurrent = to;
+    RowsChanged();
+    emit rowMoved(from, to);
 }

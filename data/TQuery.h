@@ -6,6 +6,7 @@
 #include <QVector>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class TConnection;
@@ -62,12 +63,17 @@ public:
     const QString& IndexFieldNames() const { return FIndexFieldNames; }
     // Fetches at most this many rows when opened (0: all); for queries read only for their first rows.
     void SetMaxRecords(int count) { FMaxRecords = count; }
+    // Fields whose values are read from the table only when a row's value is first asked for (long texts
+    // that a list need not hold in memory); only for queries whose rows can be changed. Set before Open.
+    void SetLazyFieldNames(const QString& names) { FLazyFieldNames = names; }
     // Runs whenever a new row is started (Insert, Append); an exception abandons the new row.
     void SetOnNewRecord(std::function<void(TQuery&)> handler) { FOnNewRecord = std::move(handler); }
 
     void Open();  // throws EDatabaseError
     void Close(); // abandons a pending change
     bool Active() const { return FState != TDataSetState::dsInactive; }
+    // Throws the data layer's error for a closed query.
+    void RequireActive() const;
     TDataSetState State() const { return FState; }
     void Refresh(); // re-reads the rows, staying on the current row where it still exists
 
@@ -83,6 +89,10 @@ public:
     void SetRecNo(int recNo);
     // Moves to the first row whose field equals the value; false, and no move, when none does.
     bool Locate(const QString& fieldName, const QVariant& value, bool caseInsensitive = false);
+    // Moves to the first row, in the query's order, whose field begins with the text ignoring letter case;
+    // false, and no move, when none does. The empty text matches the first row. Uses an index of the
+    // folded values that is built on first use and dropped whenever the rows change.
+    bool LocatePrefix(const QString& fieldName, const QString& prefix);
 
     int FieldCount() const { return static_cast<int>(FFieldNames.size()); }
     const QStringList& FieldNames() const { return FFieldNames; }
@@ -102,6 +112,19 @@ public:
     void CheckBrowseMode();
 
 signals:
+    // Row-level changes, for views that keep their place: each "about to" signal comes before the rows
+    // change and its partner after.
+    void rowsAboutToBeReset();
+    void rowsReset();
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    // "to" is the row's index once moved.
+    void rowAboutToBeMoved(int from, int to);
+    void rowMoved(int from, int to);
+    void rowChanged(int row);
+
     void activeChanged();
     void stateChanged();
     void recordMoved();
@@ -113,9 +136,13 @@ private:
     struct Row {
         qint64 RowId = -1;
         QVector<QVariant> Values;
+        bool LazyLoaded = true; // false while the lazy fields still wait in the table
+    };
+    struct PrefixIndex {
+        int Field = -1;
+        std::vector<std::pair<QString, int>> Entries; // folded value and row, in folded order
     };
 
-    void RequireActive() const;
     void RequireUpdatable(bool allowed, const char* what) const;
     void SetState(TDataSetState state);
     void BeginNewRow(int position);
@@ -127,6 +154,10 @@ private:
     void PostUpdate();
     void PostInsert();
     void ReloadRow(Row& row);
+    // Reads a row's lazy fields from the table if they have not been read yet.
+    void LoadLazyFields(const Row& row) const;
+    void RowsChanged() { FPrefixIndex.reset(); }
+    void EraseRow(int index);
     void RaiseError(const QString& what, const QString& driverText) const;
 
     QString FName;
@@ -142,11 +173,14 @@ private:
     TDataSetState FState = TDataSetState::dsInactive;
     QString FUpdateTable; // empty when the SQL is not of the updatable shape
     QStringList FFieldNames;
-    std::vector<Row> FRows;
+    mutable std::vector<Row> FRows; // lazy fields are filled in on reading
     int FCurrent = 0;
     bool FBof = true;
     bool FEof = true;
     bool FModified = false;
     Row FOriginal; // the row as it was before Edit
     int FRowBeforeInsert = 0;
+    QString FLazyFieldNames;
+    QVector<int> FLazyFields;
+    mutable std::unique_ptr<PrefixIndex> FPrefixIndex;
 };

@@ -21,3 +21,15 @@ template <typename Handler> auto Guarded(Handler handler) {
         }
     };
 }
+
+// Runs a piece of an event override (mousePressEvent, dropEvent, a delegate's paint, an event filter) and
+// reports an error it lets through, so nothing unwinds through Qt's frames. True when it ran without error.
+template <typename Work> bool ReportErrors(Work&& work) {
+    try {
+        std::forward<Work>(work)();
+        return true;
+    } catch (...) {
+        ReportCurrentException();
+        return false;
+    }
+}

@@ -8,6 +8,9 @@
 // What the program asks of the system, each behind a small interface. The application installs the Qt
 // implementations; tests install scripted ones that record what was shown and answer questions.
 
+// The answers a question box offers.
+enum class ConfirmButtons { OkCancel, YesCancel, YesNoCancel };
+
 // Message boxes and confirmations.
 class IMessageService {
 public:
@@ -16,8 +19,9 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
     // The general error report: an error that no handler caught.
     virtual void ShowError(const QString& text) = 0;
-    // A question; true only for the affirmative answer.
-    virtual bool Confirm(const QString& question) = 0;
+    // A question in a box captioned "Confirm"; true only for the affirmative answer (OK or Yes); No and
+    // Cancel both answer false.
+    virtual bool Confirm(const QString& question, ConfirmButtons buttons = ConfirmButtons::OkCancel) = 0;
 };
 
 // Switches the look of every window by theme name.

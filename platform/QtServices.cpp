@@ -6,18 +6,30 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QUrl>
 
 namespace {
 
+QPointer<QWidget>& dialogOwner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
 QWidget* dialogParent() {
+    if (QWidget* owner = dialogOwner())
+        return owner;
     return QApplication::activeWindow();
 }
 
 const QString Caption = QStringLiteral("Quiremark");
 
 } // namespace
+
+void SetDialogOwner(QWidget* window) {
+    dialogOwner() = window;
+}
 
 void QtMessageService::ShowMessage(const QString& text) {
     QMessageBox::information(dialogParent(), Caption, text);
@@ -27,9 +39,13 @@ void QtMessageService::ShowError(const QString& text) {
     QMessageBox::critical(dialogParent(), Caption, text);
 }
 
-bool QtMessageService::Confirm(const QString& question) {
-    return QMessageBox::question(dialogParent(), QStringLiteral("Confirm"), question,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+bool QtMessageService::Confirm(const QString& question, ConfirmButtons buttons) {
+    const QMessageBox::StandardButton yes =
+        buttons == ConfirmButtons::OkCancel ? QMessageBox::Ok : QMessageBox::Yes;
+    QMessageBox::StandardButtons offered = yes | QMessageBox::Cancel;
+    if (buttons == ConfirmButtons::YesNoCancel)
+        offered |= QMessageBox::No;
+    return QMessageBox::question(dialogParent(), QStringLiteral("Confirm"), question, offered) == yes;
 }
 
 QString QtDialogService::OpenFile(const QString& caption, const QString& folder, const QString& filter) {

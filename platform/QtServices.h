@@ -4,12 +4,16 @@
 
 class QWidget;
 
+// The window that message boxes and dialogs open over: the operator's main window, never the display
+// window on the projector. Before it is set (and after it is gone) they open over the active window.
+void SetDialogOwner(QWidget* window);
+
 // The platform services on Qt: message boxes, dialogs, clipboard and desktop, screens and mouse settings.
 class QtMessageService final : public IMessageService {
 public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
-    bool Confirm(const QString& question) override;
+    bool Confirm(const QString& question, ConfirmButtons buttons) override;
 };
 
 class QtDialogService final : public IDialogService {

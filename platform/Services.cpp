@@ -8,7 +8,7 @@ class StderrMessages final : public IMessageService {
 public:
     void ShowMessage(const QString& text) override { QTextStream(stderr) << text << '\n'; }
     void ShowError(const QString& text) override { QTextStream(stderr) << "Error: " << text << '\n'; }
-    bool Confirm(const QString& question) override {
+    bool Confirm(const QString& question, ConfirmButtons) override {
         QTextStream(stderr) << question << " (answered no)\n";
         return false;
     }

@@ -14,7 +14,20 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
+namespace {
+// True while an error report is on screen.
+bool Reporting = false;
+} // namespace
+
 void ReportCurrentException() {
+    // An error raised while the report's box is open (a repaint under it, say) would stack a second box on
+    // top of the first; the first one is what the operator needs to read.
+    if (Reporting)
+        return;
+    Reporting = true;
+    struct Done {
+        ~Done() { Reporting = false; }
+    } done;
     try {
         throw;
     } catch (const Exception& error) {

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-crosextra-carlito fontconfig
   xvfb xauth x11-utils x11-xserver-utils
+  time
 )
 
 missing=()

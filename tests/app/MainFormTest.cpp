@@ -1,6 +1,7 @@
 #include "app/TAboutForm.h"
 #include "app/TMainForm.h"
 #include "controls/TCategoryPanelGroup.h"
+#include "controls/TDBMemoEdit.h"
 #include "controls/TFileListBox.h"
 #include "controls/TSideMenuFrame.h"
 #include "data/TDM1.h"

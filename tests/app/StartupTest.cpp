@@ -6,6 +6,7 @@
 #include "editing/TEditSongScreen.h"
 #include "editing/TNewSongScreen.h"
 #include "presentation/TDisplayScreen.h"
+#include "schedule/TScheduleList.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
@@ -47,7 +48,7 @@ TEST_F(StartUpTest, CreatesEveryWindowAndTheDataModuleWithWhatEachNeeds) {
         EXPECT_FALSE(window->isVisible()) << caption << " is shown only from its command";
     }
     EXPECT_TRUE(DisplayScreen->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(MainForm->FRowHeight, 35);
+    EXPECT_EQ(MainForm->ScheduleList->FRowHeight, 35);
 }
 
 TEST_F(StartUpTest, AFailedCreationIsReportedAndTheNextWindowsAreStillCreated) {

@@ -188,3 +188,127 @@ TEST_F(QueryTest, DataSourceTellsLinkedControlsWhatHappened) {
     EXPECT_EQ(active.count(), 1);
     EXPECT_EQ(source.State(), TDataSetState::dsInactive);
 }
+
+namespace {
+
+// A song list of the finder's examples, in the query's own order (case-sensitive: capitals first).
+class PrefixTest : public ::testing::Test {
+protected:
+    PrefixTest()
+        : library({TestLibrary::Song("be thou my vision"), TestLibrary::Song("Amazing Grace"),
+                   TestLibrary::Song("Be Still"), TestLibrary::Song("\u00c9glise"),
+                   TestLibrary::Song("Be Still")}),
+          connection(QStringLiteral("Prefix")), query(QStringLiteral("Q"), &connection) {
+        connection.SetConnectionString(library.ConnectionString());
+        connection.Open();
+        query.SetSQL(QStringLiteral("select * from Songs order by Name "));
+        query.SetIndexFieldNames(QStringLiteral("Name;ID"));
+        query.Open();
+    }
+    QString name() { return query.FieldByName(QStringLiteral("Name")).AsString(); }
+    int id() { return query.FieldByName(QStringLiteral("ID")).AsInteger(); }
+
+    TestLibrary library;
+    TConnection connection;
+    TQuery query;
+};
+
+} // namespace
+
+TEST_F(PrefixTest, FindsTheFirstRowInTheQueryOrderWhoseNameBeginsWithTheTextIgnoringCase) {
+    query.Last();
+    struct Case {
+        const char* typed;
+        bool found;
+        const char* expected;
+    };
+    // Typed letter by letter: a text without a match never moves the row.
+    const Case cases[] = {{"b", true, "Be Still"},
+                          {"be t", true, "be thou my vision"},
+                          {"be tx", false, "be thou my vision"},
+                          {"AMAZ", true, "Amazing Grace"},
+                          {"\u00e9g", true, "\u00c9glise"},
+                          {"", true, "Amazing Grace"},
+                          {"z", false, "Amazing Grace"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(query.LocatePrefix(QStringLiteral("Name"), QString::fromUtf8(c.typed)), c.found) << c.typed;
+        EXPECT_EQ(name(), QString::fromUtf8(c.expected)) << c.typed;
+    }
+    query.LocatePrefix(QStringLiteral("Name"), QStringLiteral("be s"));
+    EXPECT_EQ(id(), 3) << "of two songs with one name the lower key comes first";
+}
+
+TEST_F(PrefixTest, TheIndexFollowsPostsInsertsAndDeletes) {
+    ASSERT_TRUE(query.LocatePrefix(QStringLiteral("Name"), QStringLiteral("amazing")));
+    query.Edit();
+    query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Zion"));
+    query.Post();
+    EXPECT_FALSE(query.LocatePrefix(QStringLiteral("Name"), QStringLiteral("amazing")));
+    EXPECT_TRUE(query.LocatePrefix(QStringLiteral("Name"), QStringLiteral("zi")));
+    query.Delete();
+    EXPECT_FALSE(query.LocatePrefix(QStringLiteral("Name"), QStringLiteral("zi")));
+    EXPECT_THROW(query.LocatePrefix(QStringLiteral("Nope"), QStringLiteral("a")), EDatabaseError);
+}
+
+// Lazy fields: the list holds names and keys; the words come from the table when a row is looked at, and
+// editing and posting work as with any field.
+TEST_F(QueryTest, LazyFieldsAreReadWhenAskedForAndEditAsUsual) {
+    library.Exec(QStringLiteral("update Songs set Verses = 'Words of ' || Name"));
+    query.Close();
+    query.SetLazyFieldNames(QStringLiteral("Verses;Copyright"));
+    query.Open();
+    EXPECT_EQ(query.FieldNames().size(), 8) << "lazy fields keep their place among the fields";
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Verses")).AsString(), QStringLiteral("Words of Bravo"));
+    query.Last();
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Verses")).AsString(), QStringLiteral("Words of alpha"));
+
+    query.First();
+    query.Edit();
+    query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Zulu"));
+    query.Post();
+    EXPECT_EQ(library.Scalar(QStringLiteral("select Verses from Songs where Name = 'Zulu'")).toString(),
+              QStringLiteral("Words of Bravo"))
+        << "an edit of another field leaves the unread words as they were";
+    query.Edit();
+    query.FieldByName(QStringLiteral("Verses")).SetAsString(QStringLiteral("New words"));
+    query.Post();
+    EXPECT_EQ(library.Scalar(QStringLiteral("select Verses from Songs where Name = 'Zulu'")).toString(),
+              QStringLiteral("New words"));
+
+    // Words changed by another program since the list was read show when the row is first looked at.
+    library.Exec(QStringLiteral("update Songs set Verses = 'Changed' where Name = 'Charlie'"));
+    EXPECT_TRUE(query.Locate(QStringLiteral("Name"), QStringLiteral("Charlie")));
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Verses")).AsString(), QStringLiteral("Changed"));
+}
+
+TEST_F(QueryTest, RowSignalsBracketEveryChangeOfTheRows) {
+    QStringList log;
+    const auto record = [&log](const char* what) {
+        return [&log, what](auto... rows) {
+            QStringList parts{QString::fromLatin1(what)};
+            (parts << ... << QString::number(rows));
+            log << parts.join(u' ');
+        };
+    };
+    QObject::connect(&query, &TQuery::rowAboutToBeInserted, record("about-insert"));
+    QObject::connect(&query, &TQuery::rowInserted, record("inserted"));
+    QObject::connect(&query, &TQuery::rowAboutToBeRemoved, record("about-remove"));
+    QObject::connect(&query, &TQuery::rowRemoved, record("removed"));
+    QObject::connect(&query, &TQuery::rowAboutToBeMoved, record("about-move"));
+    QObject::connect(&query, &TQuery::rowMoved, record("moved"));
+    QObject::connect(&query, &TQuery::rowsAboutToBeReset, record("about-reset"));
+    QObject::connect(&query, &TQuery::rowsReset, record("reset"));
+
+    // Bravo(3) Bravo(4) Charlie alpha: renaming the first Bravo to "Delta" moves it from 0 to 2.
+    query.Edit();
+    query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Delta"));
+    query.Post();
+    query.Append();
+    query.Cancel();
+    query.Delete();
+    query.Refresh();
+    EXPECT_EQ(log,
+              (QStringList{"about-move 0 2", "moved 0 2", "about-insert 4", "inserted 4", "about-remove 4",
+                           "removed 4", "about-remove 2", "removed 2", "about-reset", "reset"}));
+    EXPECT_EQ(names(), (QStringList{"Bravo", "Charlie", "alpha"}));
+}

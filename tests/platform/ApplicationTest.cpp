@@ -47,3 +47,37 @@ TEST(Application, TheEventDispatchReportsWhatAnEventHandlerLetsThrough) {
     EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &event));
     EXPECT_EQ(services.Messages.Errors, QStringList{QStringLiteral("Unable to set New Record")});
 }
+
+// An error raised while the error report is on screen (a repaint under the box, say) does not stack a
+// second box on the first; once the box is closed, the next error is reported again.
+TEST(Application, AnErrorDuringTheErrorReportIsNotShownOnTopOfIt) {
+    class Reentering final : public IMessageService {
+    public:
+        void ShowMessage(const QString&) override {}
+        void ShowError(const QString& text) override {
+            Errors << text;
+            if (Errors.size() == 1) {
+                try {
+                    throw Exception(QStringLiteral("raised under the box"));
+                } catch (...) {
+                    ReportCurrentException();
+                }
+            }
+        }
+        bool Confirm(const QString&, ConfirmButtons) override { return false; }
+        QStringList Errors;
+    } messages;
+    ScriptedServices services;
+    ScopedServices installed(PlatformServices{&messages, &services.Styles, &services.Dialogs,
+                                              &services.Desktop, &services.System});
+    const auto fail = [](const char* text) {
+        try {
+            throw Exception(QString::fromLatin1(text));
+        } catch (...) {
+            ReportCurrentException();
+        }
+    };
+    fail("first");
+    fail("second");
+    EXPECT_EQ(messages.Errors, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+}

@@ -6,14 +6,16 @@
 
 #include <QStringList>
 #include <deque>
+#include <vector>
 
 // Records every message and answers questions from a script (no answer left: "no").
 class ScriptedMessages final : public IMessageService {
 public:
     void ShowMessage(const QString& text) override { Shown << text; }
     void ShowError(const QString& text) override { Errors << text; }
-    bool Confirm(const QString& question) override {
+    bool Confirm(const QString& question, ConfirmButtons buttons) override {
         Questions << question;
+        QuestionButtons.push_back(buttons);
         if (Answers.empty())
             return false;
         const bool answer = Answers.front();
@@ -24,6 +26,7 @@ public:
     QStringList Shown;
     QStringList Errors;
     QStringList Questions;
+    std::vector<ConfirmButtons> QuestionButtons;
     std::deque<bool> Answers;
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TDBColGrid;
+class TDM1;
+class TFileListBox;
+
+// The operator's library in the lower left of the main window: the songs with the title and word finders,
+// and the file lists of the resources folder's Bibles, Audio, Video and PowerPoint subfolders. Drags start
+// here; double-clicks hand the chosen song or file to the schedule through the hooks below.
+class TSongListPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSongListPanel(QWidget* parent = nullptr);
+
+    // Binds the grid and the finders to the data module's song list (none: an empty grid).
+    void SetDataModule(TDM1* dataModule);
+
+    // Hooks, wired by the application: append the current song, or a file of a media list (its name
+    // without folder), to the schedule; open the verse selection for a Bible database (its full path).
+    std::function<void()> AppendSong;
+    std::function<void(const QString&fileName)> AppendAudio, AppendVideo, AppendPowerPoint;
+    std::function<void(const QString& path)> OpenBible;
+
+    // Handlers.
+    void DBFindKeyUp();
+    void SpeedButton1Click();
+    void DBColGrid1DoneMouseDown();
+    void DBColGrid1DblClick();
+    void FileListBox1DblClick();
+    void FileListBox2DblClick();
+    void FileListBox3DblClick();
+    void FileListBox4DblClick();
+    void Button1Click();
+    void Button2Click();
+    void Button6Click();
+    void Button7Click();
+
+    // Controls.
+    QTabWidget* PageControl1;
+    QLineEdit *DBFind, *DBSearch;
+    TDBColGrid* DBColGrid1;
+    QPushButton* SpeedButton1;
+    TFileListBox *FileListBox1, *FileListBox2, *FileListBox3, *FileListBox4;
+    QPushButton *Button1, *Button2, *Button6, *Button7;
+
+private:
+    TDM1* FDataModule = nullptr;
+};

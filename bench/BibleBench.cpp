@@ -1,0 +1,245 @@
+// Speed of the verse selection on a Bible database of the whole Bible (31,102 verses): opening it and
+// listing its books, choosing a book, choosing a chapter. Measured on the demo layout (with an index on
+// the verses) and on a database without any index.
+#include "bible/TSelectVerse.h"
+#include "data/TDM1.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+struct BookShape {
+    const char* Name;
+    int Chapters;
+};
+
+// The 66 books with their chapter counts (1,189 chapters).
+const BookShape Books[] = {{"Genesis", 50},
+                           {"Exodus", 40},
+                           {"Leviticus", 27},
+                           {"Numbers", 36},
+                           {"Deuteronomy", 34},
+                           {"Joshua", 24},
+                           {"Judges", 21},
+                           {"Ruth", 4},
+                           {"1 Samuel", 31},
+                           {"2 Samuel", 24},
+                           {"1 Kings", 22},
+                           {"2 Kings", 25},
+                           {"1 Chronicles", 29},
+                           {"2 Chronicles", 36},
+                           {"Ezra", 10},
+                           {"Nehemiah", 13},
+                           {"Esther", 10},
+                           {"Job", 42},
+                           {"Psalms", 150},
+                           {"Proverbs", 31},
+                           {"Ecclesiastes", 12},
+                           {"Song of Solomon", 8},
+                           {"Isaiah", 66},
+                           {"Jeremiah", 52},
+                           {"Lamentations", 5},
+                           {"Ezekiel", 48},
+                           {"Daniel", 12},
+                           {"Hosea", 14},
+                           {"Joel", 3},
+                           {"Amos", 9},
+                           {"Obadiah", 1},
+                           {"Jonah", 4},
+                           {"Micah", 7},
+                           {"Nahum", 3},
+                           {"Habakkuk", 3},
+                           {"Zephaniah", 3},
+                           {"Haggai", 2},
+                           {"Zechariah", 14},
+                           {"Malachi", 4},
+                           {"Matthew", 28},
+                           {"Mark", 16},
+                           {"Luke", 24},
+                           {"John", 21},
+                           {"Acts", 28},
+                           {"Romans", 16},
+                           {"1 Corinthians", 16},
+                           {"2 Corinthians", 13},
+                           {"Galatians", 6},
+                           {"Ephesians", 6},
+                           {"Philippians", 4},
+                           {"Colossians", 4},
+                           {"1 Thessalonians", 5},
+                           {"2 Thessalonians", 3},
+                           {"1 Timothy", 6},
+                           {"2 Timothy", 4},
+                           {"Titus", 3},
+                           {"Philemon", 1},
+                           {"Hebrews", 13},
+                           {"James", 5},
+                           {"1 Peter", 5},
+                           {"2 Peter", 3},
+                           {"1 John", 5},
+                           {"2 John", 1},
+                           {"3 John", 1},
+                           {"Jude", 1},
+                           {"Revelation", 22}};
+
+constexpr int PsalmsId = 19;
+constexpr int LongestChapter = 119; // 176 verses
+
+// 26 verses a chapter, one more in the first 38 chapters, and 176 in Psalm 119: 31,102 verses.
+int versesIn(int bookId, int chapter, int chapterIndex) {
+    if (bookId == PsalmsId && chapter == LongestChapter)
+        return 176;
+    return chapterIndex < 38 ? 27 : 26;
+}
+
+struct BenchBible {
+    explicit BenchBible(bool indexed) : File(Dir.filePath(QStringLiteral("bible.db"))) {
+        const QString name = QStringLiteral("bench-bible-%1").arg(indexed);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(File);
+            if (!db.open())
+                throw std::runtime_error(db.lastError().text().toStdString());
+            QSqlQuery q(db);
+            const auto exec = [&q](const QString& sql) {
+                if (!q.exec(sql))
+                    throw std::runtime_error(q.lastError().text().toStdString());
+            };
+            exec(QStringLiteral("BEGIN"));
+            exec(QStringLiteral("CREATE TABLE Bible (BibleID INTEGER PRIMARY KEY, Description TEXT)"));
+            exec(QStringLiteral("INSERT INTO Bible VALUES (1, 'Benchmark Version')"));
+            exec(QStringLiteral("CREATE TABLE Book (BookID INTEGER PRIMARY KEY, Description TEXT)"));
+            exec(QStringLiteral("CREATE TABLE Verse (Bible INTEGER, Book INTEGER, Chapter INTEGER, Verse "
+                                "INTEGER, Content TEXT)"));
+            if (indexed)
+                exec(QStringLiteral("CREATE INDEX VerseByChapter ON Verse (Book, Chapter, Verse)"));
+            QSqlQuery book(db);
+            book.prepare(QStringLiteral("INSERT INTO Book VALUES (?, ?)"));
+            QSqlQuery verse(db);
+            verse.prepare(QStringLiteral("INSERT INTO Verse VALUES (1, ?, ?, ?, ?)"));
+            int bookId = 0;
+            int chapterIndex = 0;
+            for (const BookShape& shape : Books) {
+                ++bookId;
+                book.addBindValue(bookId);
+                book.addBindValue(QString::fromLatin1(shape.Name));
+                book.exec();
+                for (int chapter = 1; chapter <= shape.Chapters; ++chapter, ++chapterIndex) {
+                    for (int number = 1; number <= versesIn(bookId, chapter, chapterIndex); ++number) {
+                        verse.addBindValue(bookId);
+                        verse.addBindValue(chapter);
+                        verse.addBindValue(number);
+                        verse.addBindValue(
+                            QStringLiteral("%1 %2:%3 And it came to pass in those days, that the "
+                                           "words of this verse were read aloud to all the people.")
+                                .arg(QLatin1String(shape.Name))
+                                .arg(chapter)
+                                .arg(number));
+                        if (!verse.exec())
+                            throw std::runtime_error(verse.lastError().text().toStdString());
+                        ++Verses;
+                    }
+                }
+            }
+            exec(QStringLiteral("COMMIT"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (Verses != 31102)
+            throw std::runtime_error("the benchmark Bible does not have 31,102 verses");
+    }
+    QTemporaryDir Dir;
+    QString File;
+    int Verses = 0;
+};
+
+const BenchBible& bible(bool indexed) {
+    static std::map<bool, std::unique_ptr<BenchBible>> made;
+    auto& slot = made[indexed];
+    if (!slot)
+        slot = std::make_unique<BenchBible>(indexed);
+    return *slot;
+}
+
+// The window on screen; every measured step includes the repaint it causes.
+struct Window {
+    Window() {
+        Verses.show();
+        QApplication::processEvents();
+    }
+    TDM1 Dm{[] { return QString(); }};
+    TSelectVerse Verses{&Dm};
+};
+
+void select(QListWidget* list, const QString& text) {
+    const QSignalBlocker quiet(list);
+    list->setCurrentItem(list->findItems(text, Qt::MatchExactly).first());
+}
+
+void BM_OpenAndListBooks(benchmark::State& state) {
+    const BenchBible& file = bible(state.range(0) != 0);
+    Window window;
+    for (auto _ : state) {
+        window.Dm.SetupBible(file.File);
+        window.Verses.SetupDisplay();
+        QApplication::processEvents();
+    }
+    if (window.Verses.ListBox1->count() != 66)
+        state.SkipWithError("the book list is wrong");
+}
+BENCHMARK(BM_OpenAndListBooks)->ArgName("indexed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Choosing Psalms: counting its 150 chapters over its 2,461 rows and listing them.
+void BM_ChooseBook(benchmark::State& state) {
+    const BenchBible& file = bible(state.range(0) != 0);
+    Window window;
+    window.Dm.SetupBible(file.File);
+    window.Verses.SetupDisplay();
+    select(window.Verses.ListBox1, QStringLiteral("Psalms"));
+    for (auto _ : state) {
+        window.Verses.ListBox1Click();
+        QApplication::processEvents();
+    }
+    if (window.Verses.ListBox2->count() != 150)
+        state.SkipWithError("the chapter list is wrong");
+}
+BENCHMARK(BM_ChooseBook)->ArgName("indexed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Choosing the longest chapter, Psalm 119 with 176 verses: finding and showing its verses.
+void BM_ChooseChapter(benchmark::State& state) {
+    const BenchBible& file = bible(state.range(0) != 0);
+    Window window;
+    window.Dm.SetupBible(file.File);
+    window.Verses.SetupDisplay();
+    select(window.Verses.ListBox1, QStringLiteral("Psalms"));
+    window.Verses.ListBox1Click();
+    select(window.Verses.ListBox2, QString::number(LongestChapter));
+    for (auto _ : state) {
+        window.Verses.ListBox2Click();
+        QApplication::processEvents();
+    }
+    if (window.Verses.Memo1->blockCount() != 176)
+        state.SkipWithError("the verse list is wrong");
+}
+BENCHMARK(BM_ChooseChapter)->ArgName("indexed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,114 @@
+// Speed of the song list over a large library: binding the grid to an open song list, a keystroke of the
+// title finder, the word finder, and scrolling the grid.
+#include "app/TSongListPanel.h"
+#include "bench/BenchLibrary.h"
+#include "controls/TDBColGrid.h"
+#include "data/TDM1.h"
+#include "tools/LibraryCreator.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct Library {
+    Library() {
+        LibraryCreator::WriteSongDatabase(dir.filePath(QStringLiteral("songs.db")), MakeBenchSongs(100000),
+                                          LibraryCreator::DefaultSettings(dir.path()));
+        const QString cs =
+            QStringLiteral("DriverID=SQLite;Database=") + dir.filePath(QStringLiteral("songs.db"));
+        dm = std::make_unique<TDM1>([cs] { return cs; });
+        dm->DataModuleCreate();
+        panel.resize(400, 600);
+        panel.show();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<TDM1> dm;
+    TSongListPanel panel;
+};
+
+Library& library() {
+    static Library made;
+    return made;
+}
+
+void BM_BindGridToOpenSongList100k(benchmark::State& state) {
+    Library& lib = library();
+    for (auto _ : state) {
+        lib.panel.SetDataModule(nullptr);
+        lib.panel.SetDataModule(lib.dm.get());
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_BindGridToOpenSongList100k)->Unit(benchmark::kMillisecond);
+
+// Typing a title letter by letter, the finder running on every key release (grid follows, repaints).
+void BM_TitleFinderKeystroke100k(benchmark::State& state) {
+    Library& lib = library();
+    lib.panel.SetDataModule(lib.dm.get());
+    const QString title = lib.dm->SongQuery->ValueAt(54321, 1).toString().toLower();
+    int length = 0;
+    for (auto _ : state) {
+        length = length % title.size() + 1;
+        lib.panel.DBFind->setText(title.left(length));
+        lib.panel.DBFindKeyUp();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TitleFinderKeystroke100k)->Unit(benchmark::kMillisecond);
+
+// The first keystroke after the list changed builds the finder's index again.
+void BM_TitleFinderFirstKeystrokeAfterAChange100k(benchmark::State& state) {
+    Library& lib = library();
+    lib.panel.SetDataModule(lib.dm.get());
+    for (auto _ : state) {
+        state.PauseTiming();
+        lib.dm->SongQuery->SetIndexFieldNames(QStringLiteral("Name;ID")); // drops the finder's index
+        state.ResumeTiming();
+        lib.panel.DBFind->setText(QStringLiteral("hol"));
+        lib.panel.DBFindKeyUp();
+    }
+}
+BENCHMARK(BM_TitleFinderFirstKeystrokeAfterAChange100k)->Unit(benchmark::kMillisecond);
+
+void BM_WordFinder100k(benchmark::State& state) {
+    Library& lib = library();
+    lib.panel.SetDataModule(lib.dm.get());
+    const QString texts[] = {QStringLiteral("grace"), QStringLiteral("holy river"), QStringLiteral("99999"),
+                             QStringLiteral("zzz")};
+    int i = 0;
+    for (auto _ : state) {
+        lib.panel.DBSearch->setText(texts[i++ % 4]);
+        lib.panel.SpeedButton1Click();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_WordFinder100k)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollGridAPage100k(benchmark::State& state) {
+    Library& lib = library();
+    lib.panel.SetDataModule(lib.dm.get());
+    QScrollBar* bar = lib.panel.DBColGrid1->verticalScrollBar();
+    int value = 0;
+    for (auto _ : state) {
+        value = (value + 997 * bar->pageStep()) % std::max(1, bar->maximum());
+        bar->setValue(value);
+        lib.panel.DBColGrid1->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ScrollGridAPage100k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

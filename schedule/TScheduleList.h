@@ -1,0 +1,87 @@
+#pragma once
+
+#include "controls/ProgramDrag.h"
+
+#include <QPoint>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
+class QListWidget;
+class QListWidgetItem;
+class QMouseEvent;
+class TDM1;
+
+// The schedule: the list of entries in service order under the caption "Schedule", with its drawing,
+// reordering by drag, drops from the song grid and the media lists, deleting, and the schedule files.
+// The entries are the items' texts; nothing else holds the schedule.
+class TScheduleList : public QWidget {
+    Q_OBJECT
+public:
+    // Item data beside the entry text (the item's display text): the type code (none when the entry has
+    // no valid one) and the caption, kept up to date with the text so painting never splits an entry.
+    enum Roles { TypeRole = Qt::UserRole + 1, CaptionRole };
+
+    explicit TScheduleList(QWidget* parent = nullptr);
+
+    // Songs are taken from the data module's song list, media addresses from its resources folder.
+    void SetDataModule(TDM1* dataModule) { FDataModule = dataModule; }
+
+    // The entries, in list order.
+    int Count() const;
+    QString Entry(int row) const;
+    QStringList Entries() const;
+    void AppendEntry(const QString& entry);
+    // Replaces the entry of a row.
+    void SetEntry(int row, const QString& entry);
+    // Replaces the whole schedule.
+    void SetEntries(const QStringList& entries);
+
+    // Appending: every new entry goes to the end of the list.
+    // The song under the song list's current row; nothing when there is none.
+    void AppendSong();
+    void AppendAudio(const QString& fileName);
+    void AppendVideo(const QString& fileName);
+    void AppendPowerPoint(const QString& fileName);
+    void LoadBibleToSchedule(const QString& heading, const QString& verses);
+
+    // Commands.
+    void actSaveExecute();
+    void actLoadExecute();
+    const QString& CurrentFile() const { return FCurrentFile; }
+
+    // Handlers.
+    void ListBox1MouseDown(QMouseEvent& event);
+    bool ListBox1DragOver(const QDropEvent& event) const;
+    void ListBox1DragDrop(const QDropEvent& event);
+    void ListBox1KeyDown(QKeyEvent& event);
+    // Opens the selected entry in the preview: refuses an entry without a valid type code, then hands the
+    // row to OpenEntry.
+    void ListBox1DblClick();
+
+    // Set by the application: opens an entry of the schedule in the preview.
+    std::function<void(int row)> OpenEntry;
+
+    QListWidget* ListBox1;
+    // Height of every row and side of the square the type icon is drawn in.
+    int FRowHeight = 35;
+    // Where a mouse button was last pressed on the list, in the list's client coordinates.
+    QPoint FSTPoint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString DataLocation() const;
+    // The file selected in a media list; empty when nothing is selected.
+    static QString SelectedFile(QObject* list);
+    void MoveEntry(const QPoint& dropPosition);
+
+    TDM1* FDataModule = nullptr;
+    TDragStarter FDragStarter;
+    // The schedule file last loaded or saved.
+    QString FCurrentFile;
+};

@@ -1,0 +1,263 @@
+#include "bible/BibleText.h"
+#include "data/DatabaseError.h"
+#include "data/TDM1.h"
+#include "tests/bible/BibleFiles.h"
+#include "tests/support/ScriptedServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+using BibleFiles::Book;
+using BibleFiles::Verse;
+
+namespace {
+
+class BibleQueries : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return FDir.filePath(name); }
+    QString Write(const QString& name, const std::vector<Book>& books, const std::vector<Verse>& verses,
+                  const BibleFiles::Layout& layout = {}) {
+        BibleFiles::Write(Path(name), books, verses, layout);
+        return Path(name);
+    }
+    QStringList BookNames() {
+        QStringList names;
+        TQuery& books = *dm.BookQuery;
+        for (books.First(); !books.Eof(); books.Next())
+            names << books.FieldByName(QStringLiteral("Description")).AsString();
+        return names;
+    }
+
+    ScriptedServices services;
+    TDM1 dm{[] { return QString(); }};
+
+private:
+    QTemporaryDir FDir;
+};
+
+const std::vector<Book> RuthAndJohn = {{43, QStringLiteral("John")}, {8, QStringLiteral("Ruth")}};
+
+} // namespace
+
+TEST_F(BibleQueries, OpeningListsTheBooksInBookIdOrderWithTheQueriesSqlTexts) {
+    EXPECT_FALSE(dm.BibleConnection->Connected());
+    EXPECT_EQ(dm.BibleConnection->ConnectionString(), QStringLiteral("DriverID=SQLite"));
+    const QString file = Write(QStringLiteral("one.db"), RuthAndJohn, {{8, 1, 1, QStringLiteral("a")}});
+    dm.SetupBible(file);
+    EXPECT_TRUE(dm.BibleConnection->Connected());
+    EXPECT_EQ(dm.BibleConnection->DatabaseFile(), file);
+    EXPECT_TRUE(dm.BibleQuery->Active());
+    EXPECT_EQ(dm.BibleQuery->SQL(), QStringLiteral("SELECT * FROM Bible"));
+    EXPECT_EQ(dm.BookQuery->SQL(), QStringLiteral("SELECT * FROM Book ORDER BY BookID"));
+    EXPECT_FALSE(dm.VerseQuery->Active());
+    EXPECT_EQ(BookNames(), (QStringList{QStringLiteral("Ruth"), QStringLiteral("John")}));
+    for (TQuery* query : {dm.BibleQuery, dm.BookQuery, dm.VerseQuery})
+        EXPECT_FALSE(query->CanModify()) << query->objectName().toStdString();
+
+    // The same file again, then another one: each replaces what was open.
+    dm.SetupBible(file);
+    EXPECT_EQ(BookNames(), (QStringList{QStringLiteral("Ruth"), QStringLiteral("John")}));
+    const QString second = Write(QStringLiteral("two.db"),
+                                 {{3, QStringLiteral("Leviticus")}, {1, QStringLiteral("Genesis")}}, {});
+    dm.SetupBible(second);
+    EXPECT_EQ(BookNames(), (QStringList{QStringLiteral("Genesis"), QStringLiteral("Leviticus")}));
+    EXPECT_EQ(dm.BibleConnection->DatabaseFile(), second);
+}
+
+TEST_F(BibleQueries, NothingCanBeWrittenToABibleDatabase) {
+    const QString file = Write(QStringLiteral("kept.db"), RuthAndJohn, {{8, 1, 1, QStringLiteral("a")}});
+    const QByteArray before = BibleFiles::Bytes(file);
+    dm.SetupBible(file);
+    dm.CountChapters(8);
+    dm.FindVerses(8, 1);
+
+    QSqlQuery write(dm.BibleConnection->Database());
+    EXPECT_FALSE(write.exec(QStringLiteral("UPDATE Book SET Description = 'Changed'")));
+    EXPECT_TRUE(write.lastError().text().contains(QStringLiteral("readonly"), Qt::CaseInsensitive) ||
+                write.lastError().text().contains(QStringLiteral("read-only"), Qt::CaseInsensitive))
+        << write.lastError().text().toStdString();
+    EXPECT_FALSE(write.exec(QStringLiteral("CREATE TABLE Extra (x)")));
+    EXPECT_THROW(dm.BookQuery->Edit(), EDatabaseError);
+
+    dm.BibleConnection->Close();
+    EXPECT_EQ(BibleFiles::Bytes(file), before);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-journal")));
+}
+
+TEST_F(BibleQueries, TheChapterCountIsTheChapterOfTheBooksLastStoredRow) {
+    struct Case {
+        const char* Name;
+        std::vector<int> StoredChapters; // one verse per entry, stored in this order
+        int Expected;
+    };
+    const Case cases[] = {
+        {"three chapters", {1, 1, 2, 3, 3}, 3},
+        {"chapter 4 missing, ends at 6", {1, 2, 3, 5, 6}, 6},
+        {"last row in chapter 2 after chapter 5", {1, 5, 5, 2}, 2},
+        {"no rows", {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Verse> verses{{99, 7, 1, QStringLiteral("other book")}};
+        int number = 0;
+        for (int chapter : c.StoredChapters)
+            verses.push_back({8, chapter, ++number, QStringLiteral("v")});
+        verses.push_back({1, 9, 1, QStringLiteral("book stored after")});
+        dm.SetupBible(Write(QStringLiteral("count.db"), RuthAndJohn, verses));
+        EXPECT_EQ(dm.CountChapters(8), c.Expected) << c.Name;
+        EXPECT_EQ(dm.VerseQuery->SQL(), QStringLiteral("SELECT Book, Chapter FROM Verse WHERE Book = :AID "));
+    }
+}
+
+TEST_F(BibleQueries, FindingVersesGivesTheChapterInVerseOrderOnItsFirstRow) {
+    const std::vector<Verse> verses = {{8, 3, 17, QStringLiteral("seventeen")},
+                                       {8, 3, 16, QStringLiteral("abc")},
+                                       {8, 2, 1, QStringLiteral("other chapter")},
+                                       {43, 3, 1, QStringLiteral("other book")},
+                                       {8, 3, 18, QStringLiteral("first line\r\nsecond line")}};
+    dm.SetupBible(Write(QStringLiteral("find.db"), RuthAndJohn, verses));
+    dm.FindVerses(8, 3);
+    EXPECT_EQ(
+        dm.VerseQuery->SQL(),
+        QStringLiteral("SELECT Book, Chapter, Verse, Content FROM Verse WHERE Book = :AID AND Chapter = :CID "
+                       "ORDER BY Book, Chapter, Verse"));
+    ASSERT_EQ(dm.VerseQuery->RecordCount(), 3);
+    EXPECT_EQ(dm.VerseQuery->RecNo(), 1);
+    EXPECT_EQ(dm.VerseQuery->FieldByName(QStringLiteral("Verse")).AsInteger(), 16);
+    EXPECT_EQ(BibleText::ChapterText(*dm.VerseQuery),
+              QStringLiteral("16. abc\n17. seventeen\n18. first line\nsecond line"));
+
+    dm.FindVerses(8, 4);
+    EXPECT_TRUE(dm.VerseQuery->IsEmpty());
+    EXPECT_EQ(BibleText::ChapterText(*dm.VerseQuery), QString());
+}
+
+TEST_F(BibleQueries, AFileThatIsNoBibleDatabaseIsRefusedWithTheDataLayersMessage) {
+    struct Case {
+        const char* Name;
+        BibleFiles::Layout Layout;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"no Bible table", {.BibleTable = false}, "no such table: Bible"},
+        {"no Book table", {.BookTable = false}, "has no table Book"},
+        {"Book without Description", {.BookDescription = false}, "lacks the column(s) Description"},
+    };
+    const QString good = Write(QStringLiteral("good.db"), RuthAndJohn, {});
+    for (const Case& c : cases) {
+        dm.SetupBible(good);
+        const QString file = Write(QStringLiteral("bad.db"), RuthAndJohn, {}, c.Layout);
+        const QByteArray before = BibleFiles::Bytes(file);
+        try {
+            dm.SetupBible(file);
+            ADD_FAILURE() << c.Name << ": opened";
+        } catch (const EDatabaseError& error) {
+            EXPECT_TRUE(error.Message().contains(QLatin1String(c.Expected))) << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().contains(file)) << error.Message().toStdString();
+        }
+        EXPECT_FALSE(dm.BibleConnection->Connected()) << c.Name;
+        EXPECT_FALSE(dm.BookQuery->Active()) << c.Name;
+        EXPECT_EQ(BibleFiles::Bytes(file), before) << c.Name;
+    }
+
+    // Not a database at all, and no file at all.
+    const QString letter = Path(QStringLiteral("letter.db"));
+    const QByteArray text = QByteArray("In the beginning was a letter, not a database.\n").repeated(40);
+    {
+        QFile f(letter);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    for (const QString& file : {letter, Path(QStringLiteral("missing.db"))}) {
+        try {
+            dm.SetupBible(file);
+            ADD_FAILURE() << "opened " << file.toStdString();
+        } catch (const EDatabaseError& error) {
+            EXPECT_TRUE(error.Message().contains(file)) << error.Message().toStdString();
+        }
+        EXPECT_FALSE(dm.BibleConnection->Connected());
+    }
+    EXPECT_EQ(BibleFiles::Bytes(letter), text);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("missing.db"))));
+}
+
+TEST_F(BibleQueries, AMissingVerseTableFailsOnlyWhenABookOrChapterIsChosen) {
+    dm.SetupBible(Write(QStringLiteral("noverses.db"), RuthAndJohn, {}, {.VerseTable = false}));
+    EXPECT_EQ(BookNames().size(), 2);
+    for (const auto& choose : {std::function<void()>([this] { dm.CountChapters(8); }),
+                               std::function<void()>([this] { dm.FindVerses(8, 1); })}) {
+        try {
+            choose();
+            ADD_FAILURE() << "no error";
+        } catch (const EDatabaseError& error) {
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("no such table: Verse")))
+                << error.Message().toStdString();
+        }
+    }
+    EXPECT_TRUE(dm.BibleConnection->Connected());
+}
+
+TEST_F(BibleQueries, BooksAreFoundByTheirWholeNameIgnoringCaseTheLowestBookIdFirst) {
+    dm.SetupBible(Write(QStringLiteral("case.db"),
+                        {{9, QStringLiteral("RUTH")},
+                         {4, QStringLiteral("Ruth")},
+                         {2, QStringLiteral("Ruth 2")},
+                         {7, QString()}},
+                        {}));
+    struct Case {
+        const char* Name;
+        std::optional<int> Expected;
+    };
+    const Case cases[] = {{"ruth", 4}, {"RUTH", 4}, {"Ruth 2", 2}, {"Rut", std::nullopt}, {"", 7}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(BibleText::LocateBook(*dm.BookQuery, QString::fromUtf8(c.Name)), c.Expected) << c.Name;
+        if (c.Expected) {
+            EXPECT_EQ(dm.BookQuery->FieldByName(QStringLiteral("BookID")).AsInteger(), *c.Expected);
+        }
+    }
+}
+
+TEST(BibleText, VerseLinesHeadingsAndPassages) {
+    EXPECT_EQ(BibleText::VerseLine(16, QStringLiteral("abc")), QStringLiteral("16. abc"));
+    EXPECT_EQ(BibleText::VerseLine(1, QString()), QStringLiteral("1. "));
+    EXPECT_EQ(BibleText::PassageHeading(QStringLiteral("Ruth"), QStringLiteral("3")),
+              QStringLiteral("Ruth Chapter 3"));
+    EXPECT_EQ(BibleText::PassageText(QStringLiteral("1. one\n2. two")), QStringLiteral("1. one\r\n2. two"));
+    EXPECT_EQ(BibleText::PassageText(QString()), QString());
+}
+
+TEST(DemoBible, TheLibraryToolsBibleOpensAndReadsAsItIs) {
+    ScriptedServices services;
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.start(QStringLiteral(QM_INIT_TOOL),
+               {QStringLiteral("--no-config"), dir.filePath(QStringLiteral("lib"))});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const QString file = dir.filePath(QStringLiteral("lib/Resources/Bibles/KJV.db"));
+    ASSERT_TRUE(QFile::exists(file));
+    const QByteArray before = BibleFiles::Bytes(file);
+
+    TDM1 dm([] { return QString(); });
+    dm.SetupBible(file);
+    QStringList names;
+    for (dm.BookQuery->First(); !dm.BookQuery->Eof(); dm.BookQuery->Next())
+        names << dm.BookQuery->FieldByName(QStringLiteral("Description")).AsString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Genesis"), QStringLiteral("Psalms"), QStringLiteral("John"),
+                                  QStringLiteral("1 Corinthians")}));
+    EXPECT_EQ(dm.CountChapters(*BibleText::LocateBook(*dm.BookQuery, QStringLiteral("Psalms"))), 100);
+    dm.FindVerses(19, 23);
+    EXPECT_TRUE(
+        BibleText::ChapterText(*dm.VerseQuery)
+            .startsWith(QStringLiteral("1. The LORD is my shepherd; I shall not want.\n2. He maketh me")));
+    EXPECT_EQ(dm.VerseQuery->RecordCount(), 6);
+    dm.BibleConnection->Close();
+    EXPECT_EQ(BibleFiles::Bytes(file), before);
+}
