@@ -44,6 +44,14 @@ protected:
 } // namespace
 
 TEST_F(DBColGridTest, TheModelStaysConsistentThroughEveryChangeOfTheDataset) {
+    // The tester reports a broken rule as a warning; any warning here fails the test.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
+                                                                const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            warnings << text;
+    });
     QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_EQ(grid.model()->rowCount(), 3);
     EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
@@ -68,6 +76,8 @@ TEST_F(DBColGridTest, TheModelStaysConsistentThroughEveryChangeOfTheDataset) {
     EXPECT_EQ(grid.model()->rowCount(), 0);
     dm.SongQuery->Open();
     EXPECT_EQ(grid.model()->rowCount(), 2);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
 
 TEST_F(DBColGridTest, TheCurrentRowIsTheDatasetsCurrentRowBothWays) {
