@@ -1,6 +1,7 @@
 // Speed of the verse selection on a Bible database of the whole Bible (31,102 verses): opening it and
 // listing its books, choosing a book, choosing a chapter. Measured on the demo layout (with an index on
 // the verses) and on a database without any index.
+#include "bench/BenchMain.h"
 #include "bible/TSelectVerse.h"
 #include "data/TDM1.h"
 
@@ -235,11 +236,5 @@ BENCHMARK(BM_ChooseChapter)->ArgName("indexed")->Arg(1)->Arg(0)->Unit(benchmark:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

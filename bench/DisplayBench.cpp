@@ -1,5 +1,6 @@
 // Speed of the display: fitting a section, painting it at a click, and putting up a prepared picture.
 // A 1920 x 1080 display with a 1600 x 900 background, four lines of a hymn.
+#include "bench/BenchMain.h"
 #include "presentation/SectionPainter.h"
 #include "presentation/TDisplayScreen.h"
 
@@ -75,11 +76,5 @@ BENCHMARK(BM_PrepareTwoSections)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

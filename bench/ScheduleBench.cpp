@@ -1,5 +1,6 @@
 // Speed of schedule files and of the schedule list: saving and loading a 500-entry schedule of songs of
 // about 1.5 KB each, and filling the list with it.
+#include "bench/BenchMain.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/ScheduleFile.h"
 #include "schedule/TScheduleList.h"
@@ -84,11 +85,5 @@ BENCHMARK(BM_LoadIntoScheduleList500)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // title finder, the word finder, and scrolling the grid.
 #include "app/TSongListPanel.h"
 #include "bench/BenchLibrary.h"
+#include "bench/BenchMain.h"
 #include "controls/TDBColGrid.h"
 #include "data/TDM1.h"
 #include "tools/LibraryCreator.h"
@@ -105,10 +106,5 @@ BENCHMARK(BM_ScrollGridAPage100k)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

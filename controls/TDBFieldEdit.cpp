@@ -1,11 +1,8 @@
 #include "controls/TDBFieldEdit.h"
 
-#include "platform/Guarded.h"
-
-#include <QKeyEvent>
-
-TDBFieldEdit::TDBFieldEdit(const QString& name, QWidget* parent) : QLineEdit(parent) {
+TDBFieldEdit::TDBFieldEdit(const QString& name, QWidget* parent) : TDBTextControl<QLineEdit>(parent) {
     setObjectName(name);
+    // The field edit tests its read-only switch before it asks the delete question.
     FLink = new TDBFieldLink(
         this, [this] { return text(); },
         [this](const QString& value) {
@@ -14,18 +11,4 @@ TDBFieldEdit::TDBFieldEdit(const QString& name, QWidget* parent) : QLineEdit(par
         },
         [this] { return isReadOnly(); }, true, ConfirmButtons::YesCancel);
     connect(this, &QLineEdit::textEdited, this, Guarded([this] { FLink->Edited(); }));
-}
-
-void TDBFieldEdit::keyPressEvent(QKeyEvent* event) {
-    bool handled = false;
-    if (!ReportErrors([&] { handled = FLink->HandleKey(event); }) || handled) {
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void TDBFieldEdit::focusOutEvent(QFocusEvent* event) {
-    ReportErrors([&] { FLink->UpdateRecord(); });
-    QLineEdit::focusOutEvent(event);
 }

@@ -298,32 +298,39 @@ bool TQuery::Locate(const QString& fieldName, const QVariant& value, bool caseIn
     if (!Active())
         return false;
     CheckBrowseMode();
-    const int field = FieldIndex(fieldName);
-    if (field < 0)
-        throw EDatabaseError(QStringLiteral("%1: field '%2' not found.").arg(FName, fieldName));
+    const int field = RequireField(fieldName);
     const bool lazy = FLazyFields.contains(field);
     for (int i = 0; i < RecordCount(); ++i) {
         if (lazy)
             LoadLazyFields(FRows[i]);
         if (sameValue(FRows[i].Values[field], value, caseInsensitive)) {
-            FBof = FEof = false;
-            if (i != FCurrent) {
-                FCurrent = i;
-                emit recordMoved();
-            }
+            MoveToFound(i);
             return true;
         }
     }
     return false;
 }
 
+void TQuery::MoveToFound(int index) {
+    FBof = FEof = false;
+    if (index != FCurrent) {
+        FCurrent = index;
+        emit recordMoved();
+    }
+}
+
+int TQuery::RequireField(const QString& name) const {
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("%1: field '%2' not found.").arg(FName, name));
+    return index;
+}
+
 bool TQuery::LocatePrefix(const QString& fieldName, const QString& prefix) {
     if (!Active())
         return false;
     CheckBrowseMode();
-    const int field = FieldIndex(fieldName);
-    if (field < 0)
-        throw EDatabaseError(QStringLiteral("%1: field '%2' not found.").arg(FName, fieldName));
+    const int field = RequireField(fieldName);
     if (FRows.empty())
         return false;
     int found = 0;
@@ -348,11 +355,7 @@ bool TQuery::LocatePrefix(const QString& fieldName, const QString& prefix) {
         if (found < 0)
             return false;
     }
-    FBof = FEof = false;
-    if (found != FCurrent) {
-        FCurrent = found;
-        emit recordMoved();
-    }
+    MoveToFound(found);
     return true;
 }
 
@@ -364,10 +367,7 @@ int TQuery::FieldIndex(const QString& name) const {
 }
 
 TField TQuery::FieldByName(const QString& name) {
-    const int index = FieldIndex(name);
-    if (index < 0)
-        throw EDatabaseError(QStringLiteral("%1: field '%2' not found.").arg(FName, name));
-    return TField(this, index);
+    return TField(this, RequireField(name));
 }
 
 QVariant TQuery::ValueAt(int row, int field) const {

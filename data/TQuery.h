@@ -157,6 +157,10 @@ private:
     // Reads a row's lazy fields from the table if they have not been read yet.
     void LoadLazyFields(const Row& row) const;
     void RowsChanged() { FPrefixIndex.reset(); }
+    // The field's index; throws the data layer's error for a field the query does not have.
+    int RequireField(const QString& name) const;
+    // Makes a found row the current one.
+    void MoveToFound(int index);
     void EraseRow(int index);
     void RaiseError(const QString& what, const QString& driverText) const;
 
