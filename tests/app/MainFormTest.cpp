@@ -13,10 +13,12 @@
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/WidgetDriver.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -165,12 +167,14 @@ TEST_F(MainFormTest, EveryCommandOpensItsWindowModally) {
     };
     for (const auto& [action, window] : commands) {
         QWidget* shown = nullptr;
-        QTimer::singleShot(0, [&shown] {
-            shown = QApplication::activeModalWidget();
-            if (shown)
-                shown->close();
-        });
-        action->trigger();
+        const QString failure = DriveModal(
+            qobject_cast<QDialog*>(window), [action = action] { action->trigger(); },
+            [&shown] {
+                shown = QApplication::activeModalWidget();
+                if (shown)
+                    shown->close();
+            });
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         EXPECT_EQ(shown, window) << action->objectName().toStdString();
         EXPECT_FALSE(window->isVisible()) << "closing only hides";
     }
