@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -47,11 +48,11 @@ TEST_F(DBColGridTest, TheModelStaysConsistentThroughEveryChangeOfTheDataset) {
     // The tester reports a broken rule as a warning; any warning here fails the test.
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
-                                                                const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            warnings << text;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings << text;
+        });
     QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_EQ(grid.model()->rowCount(), 3);
     EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
@@ -171,4 +172,21 @@ TEST_F(DBColGridTest, TheDoneMouseDownEventSeesThePressedRowAndADragNeedsARealMo
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, cellCentre(0));
     EXPECT_EQ(doubleClicks, 1);
     EXPECT_EQ(pressedOn.size(), 1) << "the second press of a double-click is not a press of its own";
+}
+
+TEST_F(DBColGridTest, TheHorizontalScrollBarStepsBetweenColumns) {
+    grid.SetColumns({{QStringLiteral("Name"), QStringLiteral("Name"), 242},
+                     {QStringLiteral("Author"), QStringLiteral("Author"), 242}});
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QScrollBar* bar = grid.horizontalScrollBar();
+    const std::pair<QAbstractSlider::SliderAction, int> steps[] = {{QAbstractSlider::SliderSingleStepAdd, 1},
+                                                                   {QAbstractSlider::SliderPageStepAdd, 1},
+                                                                   {QAbstractSlider::SliderSingleStepSub, 0},
+                                                                   {QAbstractSlider::SliderToMaximum, 1},
+                                                                   {QAbstractSlider::SliderToMinimum, 0}};
+    for (const auto& [action, column] : steps) {
+        bar->triggerAction(action);
+        EXPECT_EQ(grid.currentIndex().column(), column) << action;
+    }
+    EXPECT_EQ(currentName(), QStringLiteral("Amazing Grace")) << "the row stays";
 }

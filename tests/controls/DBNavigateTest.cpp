@@ -152,3 +152,19 @@ TEST_F(DBNavigateTest, LookHintsVisibleButtonsAndKeyboard) {
     QTest::keyClick(&nav, Qt::Key_Right);
     EXPECT_EQ(nav.FocusedButton(), B::nbLast) << "focus stays on the last visible button";
 }
+
+// With separate editing, the move buttons walk one dataset and the editing buttons act on another.
+TEST_F(DBNavigateTest, SeparateEditingActsOnTheEditDataSource) {
+    TDataSource settings(QStringLiteral("RefData"), dm.RefQuery);
+    nav.SetDataSource(dm.SongData);
+    nav.SetDataSourceEdit(&settings);
+    nav.SetSeperateEdit(true);
+    click(B::nbEdit);
+    EXPECT_EQ(dm.RefQuery->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(dm.SongQuery->State(), TDataSetState::dsBrowse);
+    EXPECT_TRUE(nav.Button(B::nbPost)->isEnabled());
+    click(B::nbNext);
+    EXPECT_EQ(currentName(), QStringLiteral("Be Still"));
+    click(B::nbCancel);
+    EXPECT_EQ(dm.RefQuery->State(), TDataSetState::dsBrowse);
+}
