@@ -286,7 +286,8 @@ TEST_F(QueryTest, RowSignalsBracketEveryChangeOfTheRows) {
     const auto record = [&log](const char* what) {
         return [&log, what](auto... rows) {
             QStringList parts{QString::fromLatin1(what)};
-            (parts << ... << QString::number(rows));
+            for (int row : std::initializer_list<int>{rows...})
+                parts << QString::number(row);
             log << parts.join(u' ');
         };
     };
