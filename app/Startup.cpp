@@ -14,6 +14,7 @@
 #include "platform/QtServices.h"
 #include "platform/TApplication.h"
 #include "presentation/TDisplayScreen.h"
+#include "schedule/ScheduleRecovery.h"
 #include "schedule/TScheduleList.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
@@ -39,6 +40,8 @@ void CreateApplicationWindows(const StartupOptions& options) {
         options.ConfigPath.isEmpty() ? ConnectionConfig::DefaultPath() : options.ConfigPath;
     create(MainForm, [&] { return new TMainForm(configPath); });
     SetDialogOwner(MainForm);
+    if (MainForm && !options.StateFolder.isEmpty())
+        MainForm->ScheduleList->KeepForRecovery(TScheduleRecovery::FileIn(options.StateFolder));
     create(DisplayScreen, [] { return new TDisplayScreen; });
     if (DisplayScreen) {
         DisplayScreen->SetLiveBackgroundSource(
@@ -49,6 +52,8 @@ void CreateApplicationWindows(const StartupOptions& options) {
     DM1 = new TDM1([] { return MainForm ? MainForm->ConnectionString() : QString(); });
     try {
         DM1->DataModuleCreate();
+        // Only a database that opened cleanly is copied, so a damaged one never pushes out a good copy.
+        DM1->StartBackup();
     } catch (...) {
         ReportCurrentException();
     }
@@ -64,6 +69,12 @@ void CreateApplicationWindows(const StartupOptions& options) {
     create(BackgroundEdit, [] { return new TBackgroundEdit; });
     create(AboutForm, [] { return new TAboutForm; });
     create(SetupForm, [] { return new TSetupForm; });
+    // A new default background shows in the main window's Default tab at once.
+    if (SetupForm)
+        SetupForm->RefreshMainDefaultPicture = [](const QString& backgroundName) {
+            if (MainForm && BackgroundEdit)
+                BackgroundEdit->GetImage(backgroundName, MainForm->Image3);
+        };
     create(SelectVerse, [] { return new TSelectVerse; });
     // The Bibles list opens the verse window, which appends its passages to the schedule.
     if (MainForm && SelectVerse) {

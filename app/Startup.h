@@ -6,6 +6,8 @@
 // in one creation is reported and start-up goes on with the next.
 struct StartupOptions {
     QString ConfigPath; // installation configuration; empty: the default place
+    // Where the schedule is kept for recovery after an abnormal end; empty: it is not kept.
+    QString StateFolder{};
 };
 
 void CreateApplicationWindows(const StartupOptions& options);

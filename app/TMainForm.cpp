@@ -20,6 +20,8 @@
 #include "platform/TApplication.h"
 #include "platform/WindowPlacement.h"
 #include "presentation/TDisplayScreen.h"
+#include "presentation/TLiveColumn.h"
+#include "presentation/TPreviewColumn.h"
 #include "schedule/TScheduleList.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
@@ -40,6 +42,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -61,16 +64,6 @@ QVBoxLayout* column(QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return layout;
-}
-
-// A tab filled by one stretched picture.
-TPictureControl* pictureTab(QTabWidget* tabs, const QString& tabName, const QString& caption,
-                            const QString& name) {
-    QWidget* tab = page(tabName);
-    auto* picture = new TPictureControl(name);
-    column(tab)->addWidget(picture);
-    tabs->addTab(tab, caption);
-    return picture;
 }
 
 // A column of the work area: an upper and a lower part with a splitter between them.
@@ -160,7 +153,10 @@ void TMainForm::BuildCommands() {
                 ShowModal(NewSongScreen);
             }));
     connect(actNew, &QAction::triggered, this, Guarded([this] { ShowModal(NewSongScreen); }));
-    connect(actEdsch, &QAction::triggered, this, Guarded([this] { ShowModal(EditScheduleSong); }));
+    connect(actEdsch, &QAction::triggered, this, Guarded([this] {
+                if (EditScheduleSong)
+                    EditScheduleSong->EditSelectedEntry(*ScheduleList);
+            }));
     connect(actAbout, &QAction::triggered, this, Guarded([this] { ShowModal(AboutForm); }));
     connect(actmAbout, &QAction::triggered, this, Guarded([this] { ShowModal(AboutForm); }));
     connect(actQSet, &QAction::triggered, this, Guarded([this] { ShowModal(QuickSetup); }));
@@ -263,100 +259,44 @@ QWidget* TMainForm::BuildLibraryColumn() {
     return panel3;
 }
 
-QFrame* TMainForm::MakeShowBar(const QString& name, QPushButton*& left, const QString& leftName,
-                               QPushButton*& right, const QString& rightName) {
-    auto* bar = named(new QFrame, name);
-    bar->setFixedHeight(26);
-    bar->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(1, 1, 1, 1);
-    const auto arrow = [bar](const QString& buttonName) {
-        auto* button = named(new QPushButton(bar), buttonName);
-        button->setFixedSize(51, 24);
-        button->setIcon(ArrowImageList().Icon(1));
-        button->setIconSize(QSize(44, 23));
-        button->setFlat(true);
-        return button;
-    };
-    left = arrow(leftName);
-    right = arrow(rightName);
-    auto* caption = new QLabel(QStringLiteral("Show"), bar);
-    QFont bold(QStringLiteral("Tahoma"));
-    bold.setPointSize(10);
-    bold.setBold(true);
-    caption->setFont(bold);
-    caption->setAlignment(Qt::AlignCenter);
-    layout->addWidget(left);
-    layout->addWidget(caption, 1);
-    layout->addWidget(right);
-    return bar;
-}
-
 QWidget* TMainForm::BuildPreviewColumn() {
-    auto* previewPanel = named(new QWidget, QStringLiteral("PreviewPanel"));
-    Splitter2 = upperAndLower(previewPanel, QStringLiteral("Splitter2"), 3);
-
-    PageControl3 = named(new QStackedWidget, QStringLiteral("PageControl3"));
-    SongPreviewPage = page(QStringLiteral("SongPreviewPage"));
-    auto* songPreview = column(SongPreviewPage);
-    CategoryPanelGroup1 = new TCategoryPanelGroup(QStringLiteral("CategoryPanelGroup1"));
-    songPreview->addWidget(CategoryPanelGroup1, 1);
-    Panel16 = MakeShowBar(QStringLiteral("Panel16"), Button8, QStringLiteral("Button8"), Button11,
-                          QStringLiteral("Button11"));
-    songPreview->addWidget(Panel16);
-    PageControl3->addWidget(SongPreviewPage);
-
-    VideoPreviewPage = page(QStringLiteral("VideoPreviewPage"));
-    auto* videoPreview = column(VideoPreviewPage);
-    WindowsMediaPlayer2 = page(QStringLiteral("WindowsMediaPlayer2"));
-    videoPreview->addWidget(WindowsMediaPlayer2, 1);
-    Panel6 = MakeShowBar(QStringLiteral("Panel6"), Button9, QStringLiteral("Button9"), Button12,
-                         QStringLiteral("Button12"));
-    videoPreview->addWidget(Panel6);
-    PageControl3->addWidget(VideoPreviewPage);
-
-    PPTPreviewPage = page(QStringLiteral("PPTPreviewPage"));
-    auto* pptPreview = column(PPTPreviewPage);
-    auto* panel9 = named(new QWidget, QStringLiteral("Panel9"));
-    Label4 = named(new QLabel(QStringLiteral("PowerPoint"), panel9), QStringLiteral("Label4"));
-    Label4->move(10, 10);
-    pptPreview->addWidget(panel9, 1);
-    Panel8 = MakeShowBar(QStringLiteral("Panel8"), Button10, QStringLiteral("Button10"), Button13,
-                         QStringLiteral("Button13"));
-    pptPreview->addWidget(Panel8);
-    PageControl3->addWidget(PPTPreviewPage);
-    Splitter2->addWidget(PageControl3);
-
-    PageControl2 = named(new QTabWidget, QStringLiteral("PageControl2"));
-    QWidget* verses = page(QStringLiteral("TabSheet4"));
-    DBMemoEdit1 = new TDBMemoEdit(QStringLiteral("DBMemoEdit1"));
-    DBMemoEdit1->SetDataField(QStringLiteral("Verses"));
-    DBMemoEdit1->setReadOnly(true);
-    DBMemoEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    column(verses)->addWidget(DBMemoEdit1);
-    PageControl2->addTab(verses, QStringLiteral("Verses"));
-    Image1 = pictureTab(PageControl2, QStringLiteral("TabSheet5"), QStringLiteral("Background"),
-                        QStringLiteral("Image1"));
-    Image3 = pictureTab(PageControl2, QStringLiteral("TabSheet6"), QStringLiteral("Default"),
-                        QStringLiteral("Image3"));
-    QWidget* audio = page(QStringLiteral("TabSheet10"));
-    WindowsMediaPlayer1 = page(QStringLiteral("WindowsMediaPlayer1"));
-    column(audio)->addWidget(WindowsMediaPlayer1);
-    PageControl2->addTab(audio, QStringLiteral("Audio"));
-    Splitter2->addWidget(PageControl2);
-    Splitter2->setSizes({598 - 223, 223});
-    return previewPanel;
+    // The live column is made first: going live from the preview hands over to it.
+    Live = new TLiveColumn;
+    Preview = new TPreviewColumn(ScheduleList, Live);
+    Splitter2 = Preview->Splitter2;
+    PageControl3 = Preview->PageControl3;
+    SongPreviewPage = Preview->SongPreviewPage;
+    VideoPreviewPage = Preview->VideoPreviewPage;
+    PPTPreviewPage = Preview->PPTPreviewPage;
+    CategoryPanelGroup1 = Preview->CategoryPanelGroup1;
+    Panel16 = Preview->Panel16;
+    Panel6 = Preview->Panel6;
+    Panel8 = Preview->Panel8;
+    Button8 = Preview->Button8;
+    Button9 = Preview->Button9;
+    Button10 = Preview->Button10;
+    Button11 = Preview->Button11;
+    Button12 = Preview->Button12;
+    Button13 = Preview->Button13;
+    Label4 = Preview->Label4;
+    PageControl2 = Preview->PageControl2;
+    DBMemoEdit1 = Preview->DBMemoEdit1;
+    Image1 = Preview->Image1;
+    Image3 = Preview->Image3;
+    WindowsMediaPlayer1 = Preview->WindowsMediaPlayer1;
+    WindowsMediaPlayer2 = Preview->WindowsMediaPlayer2;
+    // A double-click in the schedule opens the entry in the preview.
+    ScheduleList->OpenEntry = [this](int) { Preview->ListBox1DblClick(ListBox1); };
+    return Preview;
 }
 
 QWidget* TMainForm::BuildLiveColumn() {
-    auto* livePanel = named(new QWidget, QStringLiteral("MainDisplayPanel"));
-    Splitter3 = upperAndLower(livePanel, QStringLiteral("Splitter3"), 3);
-
-    PageControl5 = named(new QStackedWidget, QStringLiteral("PageControl5"));
-    SongViewPage = page(QStringLiteral("SongViewPage"));
-    CategoryPanelGroup2 = new TCategoryPanelGroup(QStringLiteral("CategoryPanelGroup2"));
-    column(SongViewPage)->addWidget(CategoryPanelGroup2);
-    PageControl5->addWidget(SongViewPage);
+    Splitter3 = Live->Splitter3;
+    PageControl5 = Live->PageControl5;
+    SongViewPage = Live->SongViewPage;
+    CategoryPanelGroup2 = Live->CategoryPanelGroup2;
+    PageControl4 = Live->PageControl4;
+    Image2 = Live->Image2;
 
     const auto button = [](QWidget* parent, QPushButton*& into, const QString& name, const QString& caption,
                            int x, int y) {
@@ -395,21 +335,14 @@ QWidget* TMainForm::BuildLiveColumn() {
     Edit1->setGeometry(112, 60, 75, 23);
     button(panel18, PPTGotoBtn, QStringLiteral("PPTGotoBtn"), QStringLiteral("Goto"), 112, 92);
     PageControl5->addWidget(PPTView);
-    Splitter3->addWidget(PageControl5);
-
-    PageControl4 = named(new QTabWidget, QStringLiteral("PageControl4"));
-    Image2 = pictureTab(PageControl4, QStringLiteral("TabSheet8"), QStringLiteral("Background"),
-                        QStringLiteral("Image2"));
-    Splitter3->addWidget(PageControl4);
-    Splitter3->setSizes({598 - 224, 224});
-    return livePanel;
+    return Live;
 }
 
 void TMainForm::FormCreate() {
     FConnectionString = ConnectionConfig::ReadConnectionString(FConfigPath);
     FFrame->SetCloseStyleCompact(true);
-    FWantedPageIndex = 0;
-    FWantedMediaPage = 0;
+    Preview->FWantedPageIndex = 0;
+    Preview->FWantedMediaPage = 0;
     FPowerPointLoaded = false;
     FVideoLoaded = false;
     PageControl1->setCurrentIndex(0);
@@ -430,6 +363,8 @@ void TMainForm::showEvent(QShowEvent* event) {
     } catch (...) {
         ReportCurrentException();
     }
+    // Asked once the window is on screen, over it.
+    QTimer::singleShot(0, this, Guarded([this] { ScheduleList->OfferRecovery(); }));
 }
 
 void TMainForm::FormShow() {
@@ -455,6 +390,7 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    ReportErrors([this] { ScheduleList->DiscardRecovery(); });
     if (DisplayScreen)
         DisplayScreen->close();
     QMainWindow::closeEvent(event);

@@ -20,6 +20,9 @@ class TDBMemoEdit;
 class TSongListPanel;
 class TFileListBox;
 class TImageList;
+class TLiveColumn;
+class TMediaPlayer;
+class TPreviewColumn;
 class TPictureControl;
 class TScheduleList;
 class TSideMenuFrame;
@@ -72,7 +75,9 @@ public:
     QLabel *Label2, *Label4, *Label5, *Label6, *Label7;
     TDBMemoEdit* DBMemoEdit1;
     TPictureControl *Image1, *Image2, *Image3;
-    QWidget *WindowsMediaPlayer1, *WindowsMediaPlayer2;
+    TMediaPlayer *WindowsMediaPlayer1, *WindowsMediaPlayer2;
+    TPreviewColumn* Preview; // owns the preview column, its entry fields and its controls above
+    TLiveColumn* Live;       // owns the live column and its controls above
     QPushButton *PlayBtn, *PauseBtn, *ResumeBtn, *StopBtn, *ShowBtn, *HideBtn, *RestartBtn;
     QPushButton *PPTOpenBtn, *PPTNextBtn, *PPTPreviousBtn, *PPTCloseBtn, *PPTGotoBtn;
     const TImageList& MainImages;
@@ -88,8 +93,6 @@ private:
     QWidget* BuildLibraryColumn();
     QWidget* BuildPreviewColumn();
     QWidget* BuildLiveColumn();
-    QFrame* MakeShowBar(const QString& name, QPushButton*& left, const QString& leftName, QPushButton*& right,
-                        const QString& rightName);
     // The wheel over either section group scrolls that group, whatever has the focus.
     bool FormMouseWheel(QWheelEvent* event);
     void ShowModal(QWidget* window);
@@ -100,10 +103,7 @@ private:
     bool FShown = false;
 
 public:
-    // State of the schedule, preview and live columns; their panels give them meaning.
-    QStringList FSongArray, FAudioArray, FVideoArray, FPPTArray;
-    int FWantedPageIndex = 0;
-    int FWantedMediaPage = 0;
+    // State of the live media; the entry fields are the preview column's.
     bool FPowerPointLoaded = false;
     bool FVideoLoaded = false;
 };

@@ -4,6 +4,8 @@
 #include "platform/Services.h"
 #include "platform/TApplication.h"
 #include "platform/TStyleManager.h"
+#include "schedule/ScheduleRecovery.h"
+#include "schedule/TScheduleList.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -23,7 +25,7 @@ int main(int argc, char* argv[]) {
     Services() = PlatformServices{&messages, &styles, &dialogs, &desktop, &system};
     styles.TrySetStyle(QStringLiteral("Windows"));
 
-    CreateApplicationWindows({});
+    CreateApplicationWindows({{}, TScheduleRecovery::DefaultFolder()});
     if (!MainForm) // its failure was reported; there is nothing to show
         return 1;
     MainForm->show();
@@ -34,6 +36,9 @@ int main(int argc, char* argv[]) {
             QApplication::quit();
         });
     const int result = app.exec();
+    // The program ended normally: the schedule kept for recovery is not needed any more.
+    if (MainForm)
+        MainForm->ScheduleList->DiscardRecovery();
     DestroyApplicationWindows();
     Services() = PlatformServices{};
     return result;

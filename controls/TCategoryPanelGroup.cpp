@@ -1,7 +1,51 @@
 #include "controls/TCategoryPanelGroup.h"
 
+#include "platform/Guarded.h"
+
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int HeaderHeight = 20;
+
+} // namespace
+
+TCategoryPanel::TCategoryPanel(const QString& caption, QWidget* parent) : QFrame(parent), FCaption(caption) {
+    setFrameShape(QFrame::NoFrame);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FHeader = new QPushButton(caption, this);
+    FHeader->setObjectName(QStringLiteral("Header"));
+    FHeader->setFixedHeight(HeaderHeight);
+    FHeader->setFocusPolicy(Qt::NoFocus);
+    FHeader->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px; font-family: Tahoma; "
+                                          "font-size: 11px; font-weight: bold"));
+    FContent = new QWidget(this);
+    FContent->setObjectName(QStringLiteral("Content"));
+    layout->addWidget(FHeader);
+    layout->addWidget(FContent, 1);
+    setFixedHeight(FHeight);
+    connect(FHeader, &QPushButton::clicked, this, Guarded([this] {
+                SetCollapsed(!FCollapsed);
+                if (FCollapsed && OnCollapse)
+                    OnCollapse(this);
+            }));
+}
+
+void TCategoryPanel::SetCollapsed(bool collapsed) {
+    FCollapsed = collapsed;
+    FContent->setVisible(!collapsed);
+    setFixedHeight(collapsed ? HeaderHeight : FHeight);
+}
+
+void TCategoryPanel::SetPanelHeight(int height) {
+    FHeight = height;
+    if (!FCollapsed)
+        setFixedHeight(height);
+}
 
 TCategoryPanelGroup::TCategoryPanelGroup(const QString& name, QWidget* parent) : QScrollArea(parent) {
     setObjectName(name);
@@ -22,4 +66,24 @@ void TCategoryPanelGroup::ScrollLines(int lines, bool up) {
     QScrollBar* bar = verticalScrollBar();
     for (int i = 0; i < lines; ++i)
         bar->triggerAction(up ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+}
+
+void TCategoryPanelGroup::AddPanel(TCategoryPanel* panel) {
+    panel->setParent(FPanels);
+    // Below the panels already there, above the closing stretch.
+    FLayout->insertWidget(FLayout->count() - 1, panel);
+    FCategoryPanels.append(panel);
+}
+
+void TCategoryPanelGroup::ClearPanels() {
+    while (!FCategoryPanels.isEmpty()) {
+        TCategoryPanel* panel = FCategoryPanels.takeLast();
+        panel->hide();
+        FLayout->removeWidget(panel);
+        panel->deleteLater();
+    }
+}
+
+void TCategoryPanelGroup::ScrollToTop() {
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }

@@ -1,8 +1,39 @@
 #pragma once
 
+#include <QFrame>
 #include <QScrollArea>
+#include <QVector>
+#include <functional>
 
+class QPushButton;
 class QVBoxLayout;
+
+// A titled panel of a category panel group: a header with the caption, which collapses the panel when
+// clicked, over the panel's content.
+class TCategoryPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TCategoryPanel(const QString& caption, QWidget* parent = nullptr);
+
+    QString Caption() const { return FCaption; }
+    // Where the panel's content goes, below the header.
+    QWidget* Content() const { return FContent; }
+    QPushButton* Header() const { return FHeader; }
+    bool Collapsed() const { return FCollapsed; }
+    void SetCollapsed(bool collapsed);
+    // Height of the whole panel, header included, while it is expanded.
+    void SetPanelHeight(int height);
+
+    // Called after the panel was collapsed by its header.
+    std::function<void(TCategoryPanel*)> OnCollapse;
+
+private:
+    QString FCaption;
+    QPushButton* FHeader;
+    QWidget* FContent;
+    bool FCollapsed = false;
+    int FHeight = 100;
+};
 
 // A scrollable group of titled panels stacked from the top (the preview and live section lists).
 class TCategoryPanelGroup : public QScrollArea {
@@ -16,7 +47,17 @@ public:
     // One vertical scroll step of a line per repetition, upwards or downwards.
     void ScrollLines(int lines, bool up);
 
+    // The group's category panels, top to bottom.
+    const QVector<TCategoryPanel*>& CategoryPanels() const { return FCategoryPanels; }
+    // Adds a panel below the ones already there; the group owns it.
+    void AddPanel(TCategoryPanel* panel);
+    // Removes every panel, from the last to the first. They are destroyed once control returns to the event
+    // loop, so a panel may clear its own group from inside one of its handlers.
+    void ClearPanels();
+    void ScrollToTop();
+
 private:
     QWidget* FPanels;
     QVBoxLayout* FLayout;
+    QVector<TCategoryPanel*> FCategoryPanels;
 };

@@ -8,6 +8,7 @@ TPictureControl::TPictureControl(const QString& name, QWidget* parent) : QWidget
 
 void TPictureControl::SetPicture(const QImage& picture) {
     FPicture = picture;
+    FScaled = QPixmap();
     update();
 }
 
@@ -21,8 +22,14 @@ void TPictureControl::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (FStretch)
-        painter.drawImage(rect(), FPicture);
-    else
+    if (FStretch) {
+        const QSize size = this->size() * devicePixelRatio();
+        if (FScaled.size() != size)
+            FScaled =
+                QPixmap::fromImage(FPicture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        FScaled.setDevicePixelRatio(devicePixelRatio());
+        painter.drawPixmap(0, 0, FScaled);
+    } else {
         painter.drawImage(0, 0, FPicture);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 // A picture control: holds a picture and paints it, stretched over the control when Stretch is on.
@@ -20,5 +21,7 @@ protected:
 
 private:
     QImage FPicture;
+    // The picture as painted at the control's current size, scaled once per picture and size.
+    QPixmap FScaled;
     bool FStretch = true;
 };

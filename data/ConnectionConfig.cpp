@@ -57,6 +57,18 @@ bool writeConf(QIODevice& device, const QSettings::SettingsMap& map) {
     for (auto it = map.begin(); it != map.end(); ++it)
         if (!it.key().contains(u'/'))
             out << it.key() << '=' << it.value().toString() << '\n';
+    // Keys of other sections are someone's settings too: they are written back under their section.
+    QString section;
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        const auto slash = it.key().indexOf(u'/');
+        if (slash < 0)
+            continue;
+        if (it.key().left(slash) != section) {
+            section = it.key().left(slash);
+            out << "\n[" << section << "]\n";
+        }
+        out << it.key().mid(slash + 1) << '=' << it.value().toString() << '\n';
+    }
     return out.status() == QTextStream::Ok;
 }
 

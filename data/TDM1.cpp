@@ -87,6 +87,12 @@ TDM1::TDM1(std::function<QString()> connectionString, QObject* parent)
     for (TQuery* bibleQuery : {BibleQuery, BookQuery, VerseQuery})
         bibleQuery->SetUpdateOptions(TUpdateOptions::ReadOnly());
     DataSource1 = new TDataSource(QStringLiteral("DataSource1"), VerseQuery, this);
+
+    Backup = new TSongBackup(this);
+    connect(Backup, &TSongBackup::Finished, this, [](const SongBackup::Result& result) {
+        if (!result.Error.isEmpty())
+            Messages().ShowMessage(result.Error);
+    });
 }
 
 TDM1::~TDM1() {
@@ -112,6 +118,25 @@ void TDM1::OpenTables() {
     if (connectionString.isEmpty())
         return;
     QMConnection->SetConnectionString(connectionString);
+    try {
+        OpenSongDatabase();
+    } catch (const EDatabaseError& error) {
+        // A damaged file: point the operator at the newest copy; nothing is restored without them.
+        const QString file = ConnectionParams::Parse(connectionString).Database;
+        const QString hint =
+            SongBackup::IsDamage(error.Message()) ? SongBackup::RestoreHint(file) : QString();
+        if (hint.isEmpty())
+            throw;
+        throw EDatabaseError(error.Message() + QStringLiteral("\n\n") + hint);
+    }
+}
+
+void TDM1::StartBackup() {
+    if (QMConnection->Connected())
+        Backup->Start(QMConnection->DatabaseFile());
+}
+
+void TDM1::OpenSongDatabase() {
     QMConnection->Open();
     try {
         // Refuse a database the program cannot work with before reading anything from it.

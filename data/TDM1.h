@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SongBackup.h"
 #include "data/TConnection.h"
 #include "data/TDataSource.h"
 #include "data/TQuery.h"
@@ -21,6 +22,10 @@ public:
     // The creation handler: opens the tables. Throws the data layer's error.
     void DataModuleCreate();
     void OpenTables();
+    // Starts a backup of the open song database off the user-interface thread; a failure is reported
+    // once, as a message, when it ends. Nothing happens while the database is closed.
+    void StartBackup();
+    TSongBackup* Backup;
 
     // Moves SongQuery to the first song, in the database's order by name, whose name contains the text.
     void FindSongs(const QString& searchText);
@@ -74,6 +79,8 @@ private:
     void RefreshReferences();
     void ReadSettings();
     void CloseSongDatabase();
+    // Connects, checks the tables and opens the settings and song queries.
+    void OpenSongDatabase();
     // Stores a value in the settings row of the key; false when there is no such row.
     bool StoreSetting(const QString& key, const QString& value);
     void CloseBibleDatabase();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@
 // implementations; tests install scripted ones that record what was shown and answer questions.
 
 // The answers a question box offers.
-enum class ConfirmButtons { OkCancel, YesCancel, YesNoCancel };
+enum class ConfirmButtons { OkCancel, YesCancel, YesNoCancel, YesNo };
 
 // Message boxes and confirmations.
 class IMessageService {
@@ -56,11 +57,16 @@ public:
 };
 
 // Monitors and the system's mouse settings.
-class ISystemInfo {
+class ISystemInfo : public QObject {
+    Q_OBJECT
 public:
-    virtual ~ISystemInfo() = default;
+    ~ISystemInfo() override = default;
     // Bounds of every monitor in desktop coordinates; index 0 is the primary one.
     virtual QVector<QRect> Monitors() const = 0;
     virtual int WheelScrollLines() const = 0;
     virtual int DragThreshold() const = 0;
+
+signals:
+    // A monitor was added or removed, or a monitor's bounds changed, while the program runs.
+    void MonitorsChanged();
 };

@@ -42,8 +42,10 @@ void QtMessageService::ShowError(const QString& text) {
 bool QtMessageService::Confirm(const QString& question, ConfirmButtons buttons) {
     const QMessageBox::StandardButton yes =
         buttons == ConfirmButtons::OkCancel ? QMessageBox::Ok : QMessageBox::Yes;
-    QMessageBox::StandardButtons offered = yes | QMessageBox::Cancel;
-    if (buttons == ConfirmButtons::YesNoCancel)
+    QMessageBox::StandardButtons offered = yes;
+    if (buttons != ConfirmButtons::YesNo)
+        offered |= QMessageBox::Cancel;
+    if (buttons == ConfirmButtons::YesNoCancel || buttons == ConfirmButtons::YesNo)
         offered |= QMessageBox::No;
     return QMessageBox::question(dialogParent(), QStringLiteral("Confirm"), question, offered) == yes;
 }
@@ -80,6 +82,23 @@ bool QtDesktopService::ShellOpen(const QString& target) {
     // An address or a file is handed to the desktop as a URL; no command line is ever built from it.
     const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);
     return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+QtSystemInfo::QtSystemInfo() {
+    const auto follow = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &ISystemInfo::MonitorsChanged);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        follow(screen);
+    auto* app = qGuiApp;
+    if (!app)
+        return;
+    connect(app, &QGuiApplication::screenAdded, this, [this, follow](QScreen* screen) {
+        follow(screen);
+        emit MonitorsChanged();
+    });
+    connect(app, &QGuiApplication::screenRemoved, this, &ISystemInfo::MonitorsChanged);
+    connect(app, &QGuiApplication::primaryScreenChanged, this, &ISystemInfo::MonitorsChanged);
 }
 
 QVector<QRect> QtSystemInfo::Monitors() const {

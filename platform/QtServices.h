@@ -31,8 +31,10 @@ public:
     bool ShellOpen(const QString& target) override;
 };
 
+// Follows the system's screens: screens added and removed, and every screen's bounds.
 class QtSystemInfo final : public ISystemInfo {
 public:
+    QtSystemInfo();
     QVector<QRect> Monitors() const override;
     int WheelScrollLines() const override;
     int DragThreshold() const override;

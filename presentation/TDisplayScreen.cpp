@@ -1,6 +1,8 @@
 #include "presentation/TDisplayScreen.h"
 
+#include "platform/Guarded.h"
 #include "platform/Services.h"
+#include "platform/TMediaPlayer.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -18,13 +20,14 @@ TDisplayScreen::TDisplayScreen(QWidget* parent) : QWidget(parent, Qt::Window | Q
     FSurface.fill(Qt::black);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    WindowsMediaPlayer1 = new QWidget(this);
-    WindowsMediaPlayer1->setObjectName(QStringLiteral("WindowsMediaPlayer1"));
+    WindowsMediaPlayer1 = new TMediaPlayer(QStringLiteral("WindowsMediaPlayer1"), this);
     WindowsMediaPlayer1->hide();
     layout->addWidget(WindowsMediaPlayer1);
+    connect(&SystemInfo(), &ISystemInfo::MonitorsChanged, this, Guarded([this] { MonitorsChanged(); }));
 }
 
 TDisplayScreen::~TDisplayScreen() {
+    ++*FGeneration;
     WaitForPrepared();
 }
 
@@ -34,20 +37,50 @@ void TDisplayScreen::FormActivate() {
         setGeometry(monitors[1]);
 }
 
+void TDisplayScreen::MonitorsChanged() {
+    if (SystemInfo().Monitors().size() > 1)
+        FormActivate();
+    else
+        setGeometry(QRect(QPoint(0, 0), DesignSize));
+}
+
 QImage TDisplayScreen::LiveBackground() const {
     return FLiveBackground ? FLiveBackground() : QImage();
 }
 
+QImage TDisplayScreen::ScaledBackground() {
+    const QImage background = LiveBackground();
+    if (background.isNull() || background.size() == FSurface.size())
+        return background;
+    if (FScaledKey != background.cacheKey() || FScaled.size() != FSurface.size()) {
+        // Scaled as the painter stretches it at every paint, so the pictures are the same either way.
+        FScaled = QImage(FSurface.size(), QImage::Format_RGB32);
+        FScaled.fill(Qt::black);
+        QPainter painter(&FScaled);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(FScaled.rect(), background);
+        painter.end();
+        FScaledKey = background.cacheKey();
+    }
+    return FScaled;
+}
+
 void TDisplayScreen::TextToScreen(const QString& aText, const QString& aCW, int aSZ) {
+    FRepaint = [this, aText, aCW, aSZ] { TextToScreen(aText, aCW, aSZ); };
     const auto prepared = FPrepared.constFind(aText);
     if (prepared != FPrepared.cend() && prepared->Window == FSurface.size() && prepared->Copyright == aCW &&
-        prepared->Percent == aSZ && prepared->Background == LiveBackground().cacheKey()) {
-        // The picture was painted when the section went live: putting it up is all that is left.
+        prepared->Percent == aSZ && prepared->Background == LiveBackground().cacheKey() &&
+        (prepared->Result.isFinished() || prepared->Result.isRunning())) {
+        // The picture was painted when the section went live: putting it up is all that is left. One still
+        // being painted is nearer to done than a new one; one not started yet is painted here instead.
         const Picture picture = prepared->Result.result();
-        FSurface = picture.Image;
-        Measured(picture.Layout);
-        update();
-        return;
+        if (!picture.Image.isNull()) {
+            FSurface = picture.Image;
+            Measured(picture.Layout);
+            update();
+            return;
+        }
     }
     Measured(SectionPainter::Fit(aText, FSurface.size()));
     PaintTextToScreen(aText, aCW, aSZ);
@@ -60,16 +93,18 @@ void TDisplayScreen::Measured(const SectionLayout& layout) {
 }
 
 void TDisplayScreen::PaintTextToScreen(const QString&, const QString& aCW, int aSZ) {
+    const QImage background = ScaledBackground();
     QPainter painter(&FSurface);
-    SectionPainter::Paint(painter, FSurface.size(), LiveBackground(), FLastLayout, aCW, aSZ);
+    SectionPainter::Paint(painter, FSurface.size(), background, FLastLayout, aCW, aSZ);
     painter.end();
     update();
 }
 
 void TDisplayScreen::ImageToScreen() {
-    const QImage background = LiveBackground();
+    const QImage background = ScaledBackground();
     if (background.isNull())
         return;
+    FRepaint = [this] { ImageToScreen(); };
     QPainter painter(&FSurface);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(FSurface.rect(), background);
@@ -78,6 +113,7 @@ void TDisplayScreen::ImageToScreen() {
 }
 
 void TDisplayScreen::BlackScreen() {
+    FRepaint = [this] { BlackScreen(); };
     const QImage black = FBlackPicture ? FBlackPicture() : QImage();
     QPainter painter(&FSurface);
     if (black.isNull())
@@ -90,16 +126,28 @@ void TDisplayScreen::BlackScreen() {
 
 void TDisplayScreen::PrepareSections(const QStringList& sections, const QString& aCW, int aSZ) {
     DropPrepared();
-    const QImage background = LiveBackground();
+    const qint64 source = LiveBackground().cacheKey();
+    const QImage background = ScaledBackground();
     // Without a background a section is painted over what the window shows at the click; that cannot be
     // prepared.
     if (background.isNull())
         return;
     const QSize window = FSurface.size();
+    const qsizetype pictureBytes = qsizetype(window.width()) * window.height() * 4;
+    const qsizetype most = std::max<qsizetype>(1, MaxPreparedBytes / std::max<qsizetype>(1, pictureBytes));
+    const quint64 generation = *FGeneration;
     for (const QString& text : sections) {
-        Prepared prepared{window, background.cacheKey(), aCW, aSZ, {}};
-        prepared.Result = QtConcurrent::run([=] {
+        if (FPrepared.size() >= most)
+            break;
+        if (FPrepared.contains(text))
+            continue;
+        Prepared prepared{window, source, aCW, aSZ, {}};
+        prepared.Result = QtConcurrent::run([=, current = FGeneration] {
+            if (*current != generation)
+                return Picture{};
             const SectionLayout layout = SectionPainter::Fit(text, window);
+            if (*current != generation)
+                return Picture{};
             return Picture{SectionPainter::Render(window, background, layout, aCW, aSZ), layout};
         });
         FPrepared.insert(text, prepared);
@@ -117,7 +165,8 @@ void TDisplayScreen::WaitForPrepared() {
 }
 
 void TDisplayScreen::DropPrepared() {
-    WaitForPrepared();
+    // Renders in flight see the new generation and stop; nobody waits for them.
+    ++*FGeneration;
     FPrepared.clear();
 }
 
@@ -132,6 +181,9 @@ void TDisplayScreen::resizeEvent(QResizeEvent* event) {
         surface.fill(Qt::black);
         FSurface = surface;
         DropPrepared();
+        // A copy: painting records itself as the last paint, replacing this function while it runs.
+        if (const std::function<void()> repaint = FRepaint)
+            ReportErrors(repaint);
     }
     QWidget::resizeEvent(event);
 }

@@ -6,10 +6,12 @@
 #include "platform/Services.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/ScheduleFile.h"
+#include "schedule/ScheduleRecovery.h"
 #include "schedule/TScheduleItemDelegate.h"
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -171,6 +173,60 @@ void TScheduleList::actLoadExecute() {
     const QStringList entries = ScheduleFile::Read(fileName);
     FCurrentFile = fileName;
     SetEntries(entries);
+}
+
+void TScheduleList::KeepForRecovery(const QString& fileName) {
+    delete FRecovery;
+    FRecovery = new TScheduleRecovery(
+        fileName, [this] { return Entries(); }, this);
+    // Every change of the list (append, move, delete, load, an entry's new text) passes through its model.
+    QAbstractItemModel* model = ListBox1->model();
+    // Holds the recovery itself, not this list: the list's rows go while the list is being destroyed.
+    const auto changed = [recovery = FRecovery] { recovery->Changed(); };
+    connect(model, &QAbstractItemModel::rowsInserted, FRecovery, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, FRecovery, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, FRecovery, changed);
+    connect(model, &QAbstractItemModel::dataChanged, FRecovery, changed);
+    connect(model, &QAbstractItemModel::modelReset, FRecovery, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, FRecovery, changed);
+    connect(FRecovery, &TScheduleRecovery::WriteFailed, this, [this](const QString& message) {
+        if (FRecoveryFailureShown)
+            return;
+        FRecoveryFailureShown = true;
+        Messages().ShowMessage(
+            QStringLiteral("The schedule cannot be kept for recovery after a crash: %1").arg(message));
+    });
+}
+
+void TScheduleList::OfferRecovery() {
+    if (!FRecovery)
+        return;
+    // However the question ends, this run's schedule follows in the recovery file afterwards.
+    struct Release {
+        TScheduleRecovery* Recovery;
+        ~Release() { Recovery->Release(); }
+    } release{FRecovery};
+    const QStringList entries = FRecovery->Leftover();
+    if (entries.isEmpty()) {
+        QFile::remove(FRecovery->FileName());
+        return;
+    }
+    const QString question =
+        entries.size() == 1
+            ? QStringLiteral(
+                  "The program ended before the schedule was saved. Restore the schedule of 1 entry?")
+            : QStringLiteral("The program ended before the schedule was saved. Restore the schedule of %1 "
+                             "entries?")
+                  .arg(entries.size());
+    if (Messages().Confirm(question, ConfirmButtons::YesNo))
+        SetEntries(entries);
+    else
+        QFile::remove(FRecovery->FileName());
+}
+
+void TScheduleList::DiscardRecovery() {
+    if (FRecovery)
+        FRecovery->Discard();
 }
 
 void TScheduleList::ListBox1MouseDown(QMouseEvent& event) {

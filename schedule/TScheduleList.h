@@ -14,6 +14,7 @@ class QListWidget;
 class QListWidgetItem;
 class QMouseEvent;
 class TDM1;
+class TScheduleRecovery;
 
 // The schedule: the list of entries in service order under the caption "Schedule", with its drawing,
 // reordering by drag, drops from the song grid and the media lists, deleting, and the schedule files.
@@ -62,6 +63,16 @@ public:
     // row to OpenEntry.
     void ListBox1DblClick();
 
+    // Keeps the schedule in the recovery file from now on, after every change (see TScheduleRecovery). A
+    // failed write is reported once.
+    void KeepForRecovery(const QString& fileName);
+    // When an earlier run ended before its schedule was saved, asks whether to restore it: Yes loads it
+    // (with no file name, so "Save" asks for one), No removes it. Then the recovery file follows this run.
+    void OfferRecovery();
+    // The program ends normally: the recovery file goes.
+    void DiscardRecovery();
+    TScheduleRecovery* Recovery() const { return FRecovery; }
+
     // Set by the application: opens an entry of the schedule in the preview.
     std::function<void(int row)> OpenEntry;
 
@@ -84,4 +95,6 @@ private:
     TDragStarter FDragStarter;
     // The schedule file last loaded or saved.
     QString FCurrentFile;
+    TScheduleRecovery* FRecovery = nullptr;
+    bool FRecoveryFailureShown = false;
 };

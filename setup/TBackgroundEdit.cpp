@@ -2,25 +2,88 @@
 
 #include "controls/TPictureControl.h"
 #include "data/TDM1.h"
+#include "platform/Guarded.h"
+#include "platform/Services.h"
 #include "setup/BackgroundNames.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentMap>
 
 TBackgroundEdit* BackgroundEdit = nullptr;
 
+namespace {
+
+template <typename T> T* named(T* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A tab page that the picture fills.
+QWidget* pictureTab(QWidget* parent, const QString& name, TPictureControl* picture) {
+    auto* page = named(new QWidget(parent), name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    picture->setParent(page);
+    layout->addWidget(picture);
+    return page;
+}
+
+} // namespace
+
 TBackgroundEdit::TBackgroundEdit(QWidget* parent)
     : TSideMenuWindow(QStringLiteral("BackgroundEdit"), QStringLiteral("Load and Edit Backgrounds"),
                       QSize(835, 274), parent) {
-    actLoadImage = AddCommand(QStringLiteral("actLoadImage"), QStringLiteral("Load Image"),
-                              QStringLiteral("Load Image|Load a picture file"), 6);
-    actSave =
-        AddCommand(QStringLiteral("actSave"), QStringLiteral("Save"), QStringLiteral("Save|Use Image"), 16);
-    actSetDefault = AddCommand(QStringLiteral("actSetDefault"), QStringLiteral("Set Default"),
-                               QStringLiteral("Set Default|Make the selected picture the default"), 4);
+    actImage = AddCommand(QStringLiteral("actImage"), QStringLiteral("Load Image"), QString(), 6);
+    actSave = AddCommand(QStringLiteral("actSave"), QStringLiteral("Save"), QStringLiteral("Use Image"), 16);
+    actDefault = AddCommand(QStringLiteral("actDefault"), QStringLiteral("Set Default"), QString(), 4);
+    connect(actImage, &QAction::triggered, this, Guarded([this] { actImageExecute(); }));
+    connect(actSave, &QAction::triggered, this, Guarded([this] { actSaveExecute(); }));
+    connect(actDefault, &QAction::triggered, this, Guarded([this] { actDefaultExecute(); }));
+
     auto* layout = new QHBoxLayout(Content());
-    auto* thumbnails = new QGridLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The left column, black: the title over the top tenth, the Selected and Default tabs under it.
+    Panel2 = named(new QWidget(Content()), QStringLiteral("Panel2"));
+    Panel2->setAutoFillBackground(true);
+    QPalette black = Panel2->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Panel2->setPalette(black);
+    auto* column = new QVBoxLayout(Panel2);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    Label1 = named(new QLabel(QStringLiteral("Image"), Panel2), QStringLiteral("Label1"));
+    QFont title(QStringLiteral("Tahoma"));
+    title.setPixelSize(16);
+    title.setBold(true);
+    Label1->setFont(title);
+    QPalette white = Label1->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    Label1->setPalette(white);
+    Label1->setAlignment(Qt::AlignCenter);
+    Image10 = new TPictureControl(QStringLiteral("Image10"));
+    Image11 = new TPictureControl(QStringLiteral("Image11"));
+    PageControl1 = named(new QTabWidget(Panel2), QStringLiteral("PageControl1"));
+    TabSheet1 = pictureTab(PageControl1, QStringLiteral("TabSheet1"), Image10);
+    TabSheet2 = pictureTab(PageControl1, QStringLiteral("TabSheet2"), Image11);
+    PageControl1->addTab(TabSheet1, QStringLiteral("Selected"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Default"));
+    column->addWidget(Label1, 1);
+    column->addWidget(PageControl1, 9);
+    layout->addWidget(Panel2, 44);
+
+    // The right column: the nine built-in pictures in reading order, 3 x 3.
+    auto* grid = named(new QWidget(Content()), QStringLiteral("Panel3"));
+    auto* thumbnails = new QGridLayout(grid);
     TPictureControl** builtIns[] = {&Image1, &Image2, &Image3, &Image4, &Image5,
                                     &Image6, &Image7, &Image8, &Image9};
     QStringList names;
@@ -30,20 +93,19 @@ TBackgroundEdit::TBackgroundEdit(QWidget* parent)
     const QList<QImage> pictures = QtConcurrent::blockingMapped(
         names, [](const QString& name) { return QImage(QStringLiteral(":/backgrounds/%1.jpg").arg(name)); });
     for (int i = 0; i < 9; ++i) {
-        const QString& name = names[i];
-        auto* picture = new TPictureControl(name, Content());
+        auto* picture = new TPictureControl(names[i], grid);
         picture->SetPicture(pictures[i]);
         picture->setMinimumSize(64, 36);
+        picture->setCursor(Qt::PointingHandCursor);
+        picture->installEventFilter(this);
         thumbnails->addWidget(picture, i / 3, i % 3);
         *builtIns[i] = picture;
     }
-    layout->addLayout(thumbnails, 44);
-    auto* chosen = new QHBoxLayout;
-    Image10 = new TPictureControl(QStringLiteral("Image10"), Content());
-    Image11 = new TPictureControl(QStringLiteral("Image11"), Content());
-    chosen->addWidget(Image10);
-    chosen->addWidget(Image11);
-    layout->addLayout(chosen, 56);
+    for (int i = 0; i < 3; ++i) {
+        thumbnails->setRowStretch(i, 1);
+        thumbnails->setColumnStretch(i, 1);
+    }
+    layout->addWidget(grid, 56);
 }
 
 void TBackgroundEdit::FormCreate() {
@@ -82,4 +144,57 @@ void TBackgroundEdit::SetUseImage(const QString& name) {
         return;
     GetImage(name, Image10);
     FUseImage = name;
+}
+
+QString TBackgroundEdit::ChooseFrom(const QString& startName) {
+    SetUseImage(startName);
+    exec();
+    return FUseImage;
+}
+
+bool TBackgroundEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (int i = 1; i <= 9; ++i)
+            if (watched == BuiltIn(i)) {
+                ReportErrors([&] { ImageClick(BuiltIn(i)); });
+                return true;
+            }
+    }
+    return TSideMenuWindow::eventFilter(watched, event);
+}
+
+void TBackgroundEdit::ImageClick(TPictureControl* sender) {
+    FIsFile = false;
+    FIsSys = true;
+    FCurrentSysImage = QStringLiteral("SYSIMAGE") + sender->objectName();
+    Image10->SetPicture(sender->Picture());
+}
+
+void TBackgroundEdit::actImageExecute() {
+    const QString folder =
+        FCurrentFileImage.isEmpty() ? QString() : QFileInfo(FCurrentFileImage).absolutePath();
+    const QString chosen = Dialogs().OpenPicture(QStringLiteral("Load Image"), folder);
+    if (!chosen.isEmpty()) {
+        FCurrentFileImage = QFileInfo(chosen).absoluteFilePath();
+        // Let the window repaint before a large picture is read; the operator's input waits.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    // Also after a cancelled dialog: the current picture file, when there is one, becomes the pick again.
+    if (!BackgroundNames::IsExistingFile(FCurrentFileImage))
+        return;
+    Image10->SetPicture(BackgroundNames::LoadPictureFile(FCurrentFileImage));
+    FIsFile = true;
+    FIsSys = false;
+}
+
+void TBackgroundEdit::actSaveExecute() {
+    if (FIsFile)
+        FUseImage = FCurrentFileImage;
+    if (FIsSys)
+        FUseImage = FCurrentSysImage;
+}
+
+void TBackgroundEdit::actDefaultExecute() {
+    Image11->SetPicture(Image10->Picture());
 }

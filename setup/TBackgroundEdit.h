@@ -2,6 +2,8 @@
 
 #include "controls/TSideMenuWindow.h"
 
+class QLabel;
+class QTabWidget;
 class TPictureControl;
 
 // The background chooser window, which also holds the background picture catalogue: the nine built-in
@@ -20,6 +22,9 @@ public:
     const QString& UseImage() const { return FUseImage; }
     // Selects a resolvable name into the Selected picture; any other name changes nothing.
     void SetUseImage(const QString& name);
+    // The calling pattern of every window that opens the chooser: selects the name to start from, shows
+    // the window modally and gives back the chosen name, however the window was closed.
+    QString ChooseFrom(const QString& startName);
 
     // The built-in picture 1 ... 9.
     TPictureControl* BuiltIn(int index) const;
@@ -29,12 +34,29 @@ public:
     bool IsFile() const { return FIsFile; }
     bool IsSys() const { return FIsSys; }
 
-    QAction* actLoadImage;
+    // Handlers.
+    // A built-in picture was clicked: it becomes the pick, not yet the chosen name.
+    void ImageClick(TPictureControl* sender);
+    // "Load Image": a picture file becomes the pick; cancelling brings back the current picture file.
+    void actImageExecute();
+    // "Save" (Use Image): the pick becomes the chosen name.
+    void actSaveExecute();
+    // "Set Default": the Selected picture becomes the Default picture for the rest of the run.
+    void actDefaultExecute();
+
+    QAction* actImage;
     QAction* actSave;
-    QAction* actSetDefault;
+    QAction* actDefault;
+    QWidget* Panel2; // the black left column
+    QLabel* Label1;  // its title "Image"
+    QTabWidget* PageControl1;
+    QWidget *TabSheet1, *TabSheet2; // "Selected" and "Default"
     TPictureControl *Image1, *Image2, *Image3, *Image4, *Image5, *Image6, *Image7, *Image8, *Image9;
     TPictureControl* Image10; // the Selected picture
     TPictureControl* Image11; // the Default picture
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString FUseImage;

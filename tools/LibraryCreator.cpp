@@ -63,7 +63,12 @@ public:
         if (writeAheadLog)
             Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         QSqlDatabase::database(FConnection, false).close();
-        QFile::remove(FFile);
+        // The old file's log and shared-memory index go with it: SQLite would apply a log left behind to
+        // the new file, which is not the one it was written for.
+        for (const QString& file : {FFile, FFile + QStringLiteral("-wal"), FFile + QStringLiteral("-shm"),
+                                    FFile + QStringLiteral("-journal")})
+            if (QFileInfo::exists(file) && !QFile::remove(file))
+                throw Exception(QStringLiteral("Cannot remove %1.").arg(file));
         if (!QFile::rename(FTemporary, FFile))
             throw Exception(QStringLiteral("Cannot move %1 to %2.").arg(FTemporary, FFile));
         FDone = true;

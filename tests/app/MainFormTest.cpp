@@ -10,6 +10,7 @@
 #include "editing/TNewSongScreen.h"
 #include "platform/WindowPlacement.h"
 #include "presentation/TDisplayScreen.h"
+#include "schedule/TScheduleList.h"
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
 #include "tests/support/AppFixture.h"
@@ -159,6 +160,9 @@ TEST_F(MainFormTest, TheSideMenuClosesToIconsAndOpensToCaptions) {
 
 TEST_F(MainFormTest, EveryCommandOpensItsWindowModally) {
     ShowMainWindow();
+    // "Shd Song" opens its window on a selected song entry only.
+    MainForm->ScheduleList->AppendSong();
+    MainForm->ListBox1->setCurrentRow(0);
     const std::pair<QAction*, QWidget*> commands[] = {
         {MainForm->actEdit, EditSongScreen}, {MainForm->actClone, NewSongScreen},
         {MainForm->actNew, NewSongScreen},   {MainForm->actEdsch, EditScheduleSong},

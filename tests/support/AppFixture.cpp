@@ -20,7 +20,7 @@ AppFixture::~AppFixture() {
 }
 
 void AppFixture::StartUp() {
-    CreateApplicationWindows({ConfigPath()});
+    CreateApplicationWindows({ConfigPath(), StateFolder});
     FStarted = true;
 }
 

@@ -26,6 +26,8 @@ protected:
 
     ScriptedServices services;
     std::unique_ptr<TestLibrary> library;
+    // Where StartUp keeps the schedule for recovery; empty: it is not kept.
+    QString StateFolder;
 
 private:
     QTemporaryDir FResources;

@@ -92,6 +92,15 @@ public:
 class ScriptedSystem final : public ISystemInfo {
 public:
     QVector<QRect> Monitors() const override { return MonitorList; }
+    // A monitor plugged in or out while the program runs.
+    void AddMonitor(const QRect& bounds) {
+        MonitorList << bounds;
+        emit MonitorsChanged();
+    }
+    void RemoveMonitor(int index) {
+        MonitorList.remove(index);
+        emit MonitorsChanged();
+    }
     int WheelScrollLines() const override { return WheelLines; }
     int DragThreshold() const override { return Threshold; }
 

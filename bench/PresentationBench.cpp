@@ -1,0 +1,133 @@
+// Speed of the road of a song through the preview and live columns of the real windows: opening a song of
+// ten sections in the preview, going live with it (the live column rebuilt and the next entry opened), and a
+// click on a live section until the display window is painted, right after going live and later.
+#include "app/Startup.h"
+#include "app/TMainForm.h"
+#include "bench/BenchMain.h"
+#include "data/ConnectionConfig.h"
+#include "presentation/TDisplayScreen.h"
+#include "presentation/TLiveColumn.h"
+#include "presentation/TPreviewColumn.h"
+#include "presentation/TSectionMemo.h"
+#include "schedule/ScheduleEntry.h"
+#include "schedule/TScheduleList.h"
+#include "tools/DemoSongs.h"
+#include "tools/LibraryCreator.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString tenSections(const QString& title) {
+    QStringList lines;
+    for (int s = 1; s <= 10; ++s) {
+        lines << (s % 3 == 0 ? QStringLiteral("Chorus") : QStringLiteral("Verse %1").arg(s));
+        lines << title + QStringLiteral(" sings the %1 line of many words").arg(s)
+              << QStringLiteral("And the second line, a little shorter") << QStringLiteral("Third line here")
+              << QStringLiteral("The last line of the section %1").arg(s);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString entry(const QString& title) {
+    ScheduleEntry::SongFields song;
+    song.Key = QStringLiteral("1");
+    song.Background = QStringLiteral("SYSIMAGEImage4");
+    song.Name = title;
+    song.Verses = tenSections(title);
+    song.Author = QStringLiteral("John Newton");
+    song.Copyright = QStringLiteral("Public Domain");
+    song.Licence = QStringLiteral("CCLI 1234");
+    return ScheduleEntry::MakeSongEntry(song);
+}
+
+struct Program {
+    Program() {
+        const QString database = dir.filePath(QStringLiteral("songs.db"));
+        LibraryCreator::WriteSongDatabase(database, {}, LibraryCreator::DefaultSettings(dir.path()));
+        const QString config = dir.filePath(QStringLiteral("quiremark.conf"));
+        ConnectionConfig::WriteDatabasePath(database, config);
+        CreateApplicationWindows({config});
+        MainForm->show();
+        DisplayScreen->setGeometry(0, 0, 1920, 1080);
+        MainForm->ScheduleList->SetEntries({entry(QStringLiteral("First")), entry(QStringLiteral("Second"))});
+        QApplication::processEvents();
+    }
+    ~Program() { DestroyApplicationWindows(); }
+    void Open(int row) {
+        MainForm->ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        MainForm->Preview->ListBox1DblClick(MainForm->ListBox1);
+    }
+    void GoLive() { MainForm->Preview->MemoDblClick(MainForm->Button11); }
+    // A click: the section goes to the display window and the window is repainted on screen.
+    void Click(int section) {
+        MainForm->Live->MemoClick(MainForm->Live->LiveMemos().at(section));
+        DisplayScreen->repaint();
+    }
+    QTemporaryDir dir;
+};
+
+Program& program() {
+    static Program made;
+    return made;
+}
+
+void BM_OpenSongOfTenSectionsInThePreview(benchmark::State& state) {
+    Program& p = program();
+    for (auto _ : state) {
+        p.Open(0);
+        QApplication::processEvents(); // the old panels go, the column repaints
+    }
+}
+BENCHMARK(BM_OpenSongOfTenSectionsInThePreview)->Unit(benchmark::kMillisecond);
+
+void BM_GoLiveWithTenSections(benchmark::State& state) {
+    Program& p = program();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.Open(0);
+        QApplication::processEvents();
+        DisplayScreen->WaitForPrepared();
+        state.ResumeTiming();
+        p.GoLive();
+        QApplication::processEvents();
+    }
+    DisplayScreen->WaitForPrepared();
+}
+BENCHMARK(BM_GoLiveWithTenSections)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ClickRightAfterGoingLive(benchmark::State& state) {
+    Program& p = program();
+    for (auto _ : state) {
+        state.PauseTiming();
+        DisplayScreen->WaitForPrepared();
+        p.Open(0);
+        p.GoLive();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        p.Click(0);
+    }
+    DisplayScreen->WaitForPrepared();
+}
+BENCHMARK(BM_ClickRightAfterGoingLive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ClickOnALiveSection(benchmark::State& state) {
+    Program& p = program();
+    p.Open(0);
+    p.GoLive();
+    DisplayScreen->WaitForPrepared();
+    int i = 0;
+    for (auto _ : state)
+        p.Click(i++ % 10);
+}
+BENCHMARK(BM_ClickOnALiveSection)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunWidgetBenchmarks(argc, argv);
+}

@@ -1,0 +1,222 @@
+#include "data/SongBackup.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <sched.h>
+
+namespace SongBackup {
+
+namespace {
+
+// What the database was like when the newest copy was taken, kept beside the copies.
+const QString NoteName = QStringLiteral("last-backup.txt");
+
+bool isCopyName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^songs-\\d{8}-\\d{6}(-\\d)?\\.db$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Size and modification time of the database file, and of its write-ahead log while that holds changes
+// not yet moved into the file (an empty log is made anew at every opening and says nothing).
+QString sourceState(const QString& databaseFile) {
+    const QFileInfo file(databaseFile);
+    QString state = QStringLiteral("%1 %2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+    const QFileInfo log(databaseFile + QStringLiteral("-wal"));
+    if (log.exists() && log.size() > 0)
+        state += QStringLiteral(" %1 %2").arg(log.size()).arg(log.lastModified().toMSecsSinceEpoch());
+    return state;
+}
+
+QStringList readNote(const QString& folder) {
+    QFile note(folder + u'/' + NoteName);
+    if (!note.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(note.readAll()).split(u'\n');
+}
+
+void writeNote(const QString& folder, const QString& state, const QString& copyName) {
+    QSaveFile note(folder + u'/' + NoteName);
+    if (note.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        note.write((state + u'\n' + copyName + u'\n').toUtf8());
+        note.commit();
+    }
+}
+
+// Copies the database into the file through a connection of its own, opened for reading only.
+QString vacuumInto(const QString& databaseFile, const QString& target) {
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("song-backup#%1").arg(counter.fetchAndAddRelaxed(1));
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databaseFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery vacuum(db);
+            if (!vacuum.prepare(QStringLiteral("VACUUM INTO ?")))
+                error = vacuum.lastError().text();
+            else {
+                vacuum.addBindValue(target);
+                if (!vacuum.exec())
+                    error = vacuum.lastError().text();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error.trimmed();
+}
+
+} // namespace
+
+QString Folder(const QString& databaseFile) {
+    return QFileInfo(databaseFile).absolutePath() + QStringLiteral("/backups");
+}
+
+QStringList Copies(const QString& databaseFile) {
+    QStringList copies;
+    const QDir folder(Folder(databaseFile));
+    for (const QString& name : folder.entryList({QStringLiteral("songs-*.db")}, QDir::Files))
+        if (isCopyName(name))
+            copies << name;
+    // songs-<time>.db before songs-<time>-2.db: compare without the extension.
+    std::sort(copies.begin(), copies.end(),
+              [](const QString& a, const QString& b) { return a.chopped(3) < b.chopped(3); });
+    for (QString& copy : copies)
+        copy = folder.filePath(copy);
+    return copies;
+}
+
+QString Newest(const QString& databaseFile) {
+    const QStringList copies = Copies(databaseFile);
+    return copies.isEmpty() ? QString() : copies.last();
+}
+
+Result Run(const QString& databaseFile, const QDateTime& now, int keep) {
+    const QString folder = Folder(databaseFile);
+    const auto failed = [&](const QString& why) {
+        return Result{{},
+                      QStringLiteral("The songs could not be backed up to %1: %2 The songs themselves are "
+                                     "unchanged.")
+                          .arg(QDir::toNativeSeparators(folder), why)};
+    };
+    if (!QDir().mkpath(folder))
+        return failed(QStringLiteral("the folder cannot be created."));
+    const QString state = sourceState(databaseFile);
+    const QString newest = Newest(databaseFile);
+    const QStringList note = readNote(folder);
+    if (!newest.isEmpty() && note.size() >= 2 && note[0] == state && note[1] == QFileInfo(newest).fileName())
+        return {};
+
+    const QString stem = folder + QStringLiteral("/songs-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = stem + QStringLiteral(".db");
+    for (int n = 2; QFileInfo::exists(target); ++n) {
+        if (n > 9)
+            return failed(QStringLiteral("too many copies were taken in one second."));
+        target = stem + QStringLiteral("-%1.db").arg(n);
+    }
+    // Written under another name and renamed when complete, so a copy cut short never counts as one.
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    const QString error = vacuumInto(databaseFile, part);
+    if (!error.isEmpty()) {
+        QFile::remove(part);
+        return failed(error + u'.');
+    }
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        return failed(QStringLiteral("the copy cannot be renamed to %1.").arg(QFileInfo(target).fileName()));
+    }
+    writeNote(folder, state, QFileInfo(target).fileName());
+    QStringList copies = Copies(databaseFile);
+    while (copies.size() > keep)
+        QFile::remove(copies.takeFirst());
+    return {target, {}};
+}
+
+bool IsDamage(const QString& message) {
+    return message.contains(QLatin1String("database disk image is malformed"), Qt::CaseInsensitive) ||
+           message.contains(QLatin1String("file is not a database"), Qt::CaseInsensitive);
+}
+
+QString RestoreHint(const QString& databaseFile) {
+    const QString newest = Newest(databaseFile);
+    if (newest.isEmpty())
+        return {};
+    return QStringLiteral(
+               "The newest backup of the songs is %1. To use it, close the program, move the damaged "
+               "file aside and copy the backup over %2.")
+        .arg(QDir::toNativeSeparators(newest), QDir::toNativeSeparators(databaseFile));
+}
+
+} // namespace SongBackup
+
+namespace {
+
+// SCHED_IDLE: the thread runs only on a processor that has nothing else to do; SCHED_OTHER: as any other.
+void setPolicy(pthread_t thread, int policy) {
+    sched_param param{};
+    param.sched_priority = 0;
+    pthread_setschedparam(thread, policy, &param);
+}
+
+} // namespace
+
+TSongBackup::TSongBackup(QObject* parent) : QObject(parent) {
+    FPool.setMaxThreadCount(1);
+}
+
+TSongBackup::~TSongBackup() {
+    WaitForFinished();
+}
+
+void TSongBackup::Start(const QString& databaseFile) {
+    if (Running())
+        return;
+    auto* watcher = new QFutureWatcher<SongBackup::Result>(this);
+    connect(watcher, &QFutureWatcher<SongBackup::Result>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        emit Finished(watcher->result());
+    });
+    FRun = QtConcurrent::run(&FPool, [databaseFile, worker = FWorker] {
+        {
+            const QMutexLocker locker(&worker->Lock);
+            worker->Thread = pthread_self();
+            worker->Running = true;
+            setPolicy(worker->Thread, SCHED_IDLE);
+        }
+        SongBackup::Result result = SongBackup::Run(databaseFile);
+        const QMutexLocker locker(&worker->Lock);
+        setPolicy(worker->Thread, SCHED_OTHER);
+        worker->Running = false;
+        return result;
+    });
+    watcher->setFuture(FRun);
+}
+
+bool TSongBackup::Running() const {
+    return FRun.isRunning();
+}
+
+void TSongBackup::WaitForFinished() {
+    {
+        // Whoever waits for the copy does not wait behind every other program on the machine.
+        const QMutexLocker locker(&FWorker->Lock);
+        if (FWorker->Running)
+            setPolicy(FWorker->Thread, SCHED_OTHER);
+    }
+    FRun.waitForFinished();
+}

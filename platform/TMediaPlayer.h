@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QMediaPlayer>
+#include <QWidget>
+
+class QAudioOutput;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QVideoSink;
+class QVideoWidget;
+
+// An embedded media player. Writing an address loads the media it names and starts playing it; the
+// program drives it through the few operations below, the operator through its own buttons (play, pause,
+// stop, position and volume), which it shows unless its user-interface mode is "none".
+// Addresses are "file://" followed by a full path of this computer. A media that cannot be loaded shows
+// the player's message in the player, once; nothing waits for it.
+class TMediaPlayer : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMediaPlayer(const QString& name, QWidget* parent = nullptr);
+    ~TMediaPlayer() override;
+
+    // Playback, positions in seconds.
+    class Controls {
+    public:
+        explicit Controls(TMediaPlayer& player) : FPlayer(player) {}
+        // Starts or continues playback.
+        void play();
+        // Holds playback at the current position.
+        void pause();
+        // Ends playback and rewinds; the media stays loaded.
+        void stop();
+        double currentPosition() const;
+        // Set right after an address is written, it takes effect when the media has loaded.
+        void setCurrentPosition(double seconds);
+
+    private:
+        TMediaPlayer& FPlayer;
+    };
+    Controls controls{*this};
+
+    QString URL() const { return FURL; }
+    // Loads the media at the address, replacing what the player held, and starts playing it.
+    void setURL(const QString& address);
+    bool stretchToFit() const { return FStretchToFit; }
+    void setStretchToFit(bool stretch);
+    QString uiMode() const { return FUiMode; }
+    // "none": only the picture; any other mode shows the player's buttons.
+    void setUiMode(const QString& mode);
+
+    // For those who watch the player: the media player (made on first use), its frames and the last load
+    // error ("" when none).
+    QMediaPlayer* Player();
+    QVideoSink* VideoSink();
+    const QString& LastError() const { return FLastError; }
+
+signals:
+    void loadFailed(const QString& message);
+
+private:
+    void ShowError(const QString& message);
+    void ApplyPendingPosition();
+    void UpdatePosition(qint64 position);
+
+    QMediaPlayer* FPlayer = nullptr;
+    QAudioOutput* FAudio = nullptr;
+    QWidget* FScreen;
+    QVideoWidget* FVideo = nullptr;
+    QWidget* FBar;
+    QPushButton *FPlayButton, *FPauseButton, *FStopButton;
+    QSlider *FPosition, *FVolume;
+    QLabel* FStatus;
+    QString FURL;
+    QString FUiMode = QStringLiteral("full");
+    QString FLastError;
+    bool FStretchToFit = false;
+    qint64 FPendingPosition = -1;
+};

@@ -1,0 +1,127 @@
+#include "presentation/TLiveColumn.h"
+
+#include "controls/TCategoryPanelGroup.h"
+#include "controls/TPictureControl.h"
+#include "presentation/TDisplayScreen.h"
+#include "presentation/TSectionMemo.h"
+#include "setup/TBackgroundEdit.h"
+#include "setup/TQuickSetup.h"
+
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor Highlight(166, 202, 240); // sky blue
+constexpr int SectionHeight = 100;
+
+QVBoxLayout* column(QWidget* parent) {
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+} // namespace
+
+TLiveColumn::TLiveColumn(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("MainDisplayPanel"));
+    Splitter3 = new QSplitter(Qt::Vertical);
+    Splitter3->setObjectName(QStringLiteral("Splitter3"));
+    Splitter3->setHandleWidth(3);
+    column(this)->addWidget(Splitter3);
+
+    PageControl5 = new QStackedWidget;
+    PageControl5->setObjectName(QStringLiteral("PageControl5"));
+    SongViewPage = new QWidget;
+    SongViewPage->setObjectName(QStringLiteral("SongViewPage"));
+    CategoryPanelGroup2 = new TCategoryPanelGroup(QStringLiteral("CategoryPanelGroup2"));
+    column(SongViewPage)->addWidget(CategoryPanelGroup2);
+    PageControl5->addWidget(SongViewPage);
+    Splitter3->addWidget(PageControl5);
+
+    PageControl4 = new QTabWidget;
+    PageControl4->setObjectName(QStringLiteral("PageControl4"));
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("TabSheet8"));
+    Image2 = new TPictureControl(QStringLiteral("Image2"));
+    column(tab)->addWidget(Image2);
+    PageControl4->addTab(tab, QStringLiteral("Background"));
+    Splitter3->addWidget(PageControl4);
+    Splitter3->setSizes({598 - 224, 224});
+
+    CopyrightSize = [] { return QuickSetup ? QuickSetup->GetCopyrightSize() : 0; };
+    QuietCopyrightSize = [] { return QuickSetup ? QuickSetup->CurrentCopyrightSize() : 0; };
+}
+
+void TLiveColumn::TakeLive(const QString& image, const QString& copyright,
+                           const TCategoryPanelGroup& preview) {
+    FTransferImage = image;
+    FTransferCR = copyright;
+    PageControl5->setCurrentWidget(SongViewPage);
+    TransferSections(preview);
+}
+
+void TLiveColumn::LoadLiveBackground() {
+    if (BackgroundEdit) {
+        Image2->SetPicture(BackgroundEdit->Image11->Picture());
+        BackgroundEdit->GetImage(FTransferImage, Image2);
+    }
+    if (DisplayScreen) {
+        QStringList sections;
+        for (const TSectionMemo* memo : LiveMemos())
+            sections << memo->Text();
+        DisplayScreen->PrepareSections(sections, FTransferCR, QuietCopyrightSize ? QuietCopyrightSize() : 0);
+    }
+}
+
+void TLiveColumn::AddLiveSection(const QString& caption, const QString& text) {
+    auto* panel = new TCategoryPanel(caption);
+    panel->SetPanelHeight(SectionHeight);
+    panel->OnCollapse = [this](TCategoryPanel* collapsed) { CategoryPanelCollapse(collapsed); };
+    auto* memo = new TSectionMemo(panel->Content());
+    column(panel->Content())->addWidget(memo);
+    memo->SetText(text);
+    memo->OnClick = [this](TSectionMemo* clicked) { MemoClick(clicked); };
+    CategoryPanelGroup2->AddPanel(panel);
+}
+
+void TLiveColumn::ClearLiveSections() {
+    CategoryPanelGroup2->ClearPanels();
+}
+
+void TLiveColumn::TransferSections(const TCategoryPanelGroup& preview) {
+    FLastMemo = nullptr;
+    ClearLiveSections();
+    for (const TCategoryPanel* panel : preview.CategoryPanels()) {
+        // A panel without a memo is skipped.
+        if (const auto* memo = panel->Content()->findChild<TSectionMemo*>())
+            AddLiveSection(panel->Caption(), memo->Text());
+    }
+    CategoryPanelGroup2->ScrollToTop();
+}
+
+void TLiveColumn::MemoClick(TSectionMemo* memo) {
+    if (FLastMemo)
+        FLastMemo->SetColor(Qt::white);
+    FMemoString = memo->Text();
+    memo->SetColor(Highlight);
+    const int size = CopyrightSize ? CopyrightSize() : 0;
+    if (DisplayScreen)
+        DisplayScreen->TextToScreen(FMemoString, FTransferCR, size);
+    FLastMemo = memo;
+}
+
+void TLiveColumn::CategoryPanelCollapse(TCategoryPanel* panel) {
+    panel->SetCollapsed(false);
+}
+
+QVector<TSectionMemo*> TLiveColumn::LiveMemos() const {
+    QVector<TSectionMemo*> memos;
+    for (const TCategoryPanel* panel : CategoryPanelGroup2->CategoryPanels())
+        if (auto* memo = panel->Content()->findChild<TSectionMemo*>())
+            memos << memo;
+    return memos;
+}

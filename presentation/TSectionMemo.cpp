@@ -1,0 +1,58 @@
+#include "presentation/TSectionMemo.h"
+
+#include "platform/Guarded.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+
+TSectionMemo::TSectionMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAutoFillBackground(true);
+    SetColor(Qt::white);
+}
+
+QString TSectionMemo::Text() const {
+    return toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void TSectionMemo::SetText(const QString& text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    setPlainText(plain);
+}
+
+QColor TSectionMemo::Color() const {
+    return palette().color(QPalette::Base);
+}
+
+void TSectionMemo::SetColor(const QColor& color) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, color);
+    colours.setColor(QPalette::Text, Qt::black);
+    setPalette(colours);
+}
+
+void TSectionMemo::mousePressEvent(QMouseEvent* event) {
+    FPressed = event->button() == Qt::LeftButton;
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void TSectionMemo::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    const bool clicked = FPressed && event->button() == Qt::LeftButton &&
+                         viewport()->rect().contains(event->position().toPoint());
+    FPressed = false;
+    if (clicked && OnClick)
+        ReportErrors([&] { OnClick(this); });
+}
+
+void TSectionMemo::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The handler may replace the panels this memo belongs to; they go only when control is back in the
+    // event loop, so nothing of this memo is touched after it.
+    QPointer<TSectionMemo> self(this);
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (self && event->button() == Qt::LeftButton && OnDblClick)
+        ReportErrors([&] { OnDblClick(this); });
+}

@@ -1,0 +1,349 @@
+#include "app/TMainForm.h"
+#include "controls/TCategoryPanelGroup.h"
+#include "controls/TImageList.h"
+#include "controls/TPictureControl.h"
+#include "data/TDM1.h"
+#include "platform/Exception.h"
+#include "platform/TMediaPlayer.h"
+#include "presentation/TDisplayScreen.h"
+#include "presentation/TLiveColumn.h"
+#include "presentation/TPreviewColumn.h"
+#include "presentation/TSectionMemo.h"
+#include "schedule/ScheduleEntry.h"
+#include "schedule/TScheduleList.h"
+#include "setup/TBackgroundEdit.h"
+#include "setup/TQuickSetup.h"
+#include "tests/support/AppFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+// The media system's libraries keep what they set up when they start (device probing, the sound server's
+// connection, the video windows' surfaces their sinks hold) until the process ends; the leak checker of
+// sanitizer builds is told to leave them alone.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgstreamer-1.0.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libpulse.so\n"
+           "leak:libgstvulkan-1.0.so\nleak:vasprintf\nleak:libqoffscreen.so\nleak:QPlatformBackingStore\n"
+           "leak:QRasterPaintEngine\nleak:QSurfaceFormat\nleak:QImageData::create\n";
+}
+
+namespace {
+
+const QColor White(255, 255, 255);
+const QColor SkyBlue(166, 202, 240);
+
+QString song(const QString& name, const QString& verses,
+             const QString& background = QStringLiteral("SYSIMAGEImage7")) {
+    ScheduleEntry::SongFields fields;
+    fields.Key = QStringLiteral("1");
+    fields.Background = background;
+    fields.Name = name;
+    fields.Verses = verses;
+    fields.Author = QStringLiteral("John Newton");
+    fields.Copyright = QStringLiteral("Public Domain");
+    fields.Licence = QStringLiteral("CCLI 1234");
+    return ScheduleEntry::MakeSongEntry(fields);
+}
+
+class PreviewLiveTest : public AppFixture {
+protected:
+    void SetUp() override {
+        StartUp();
+        ShowMainWindow();
+        preview = MainForm->Preview;
+        live = MainForm->Live;
+    }
+
+    void append(const QString& entry) { MainForm->ScheduleList->AppendEntry(entry); }
+    // Selects the row and opens it as a double-click in the schedule list does.
+    void open(int row) {
+        MainForm->ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        preview->ListBox1DblClick(MainForm->ListBox1);
+    }
+    static QStringList captions(const TCategoryPanelGroup* group) {
+        QStringList result;
+        for (const TCategoryPanel* panel : group->CategoryPanels())
+            result << panel->Caption();
+        return result;
+    }
+    static QStringList texts(const QVector<TSectionMemo*>& memos) {
+        QStringList result;
+        for (const TSectionMemo* memo : memos)
+            result << memo->Text();
+        return result;
+    }
+    QImage builtIn(int index) const { return BackgroundEdit->BuiltIn(index)->Picture(); }
+
+    TPreviewColumn* preview = nullptr;
+    TLiveColumn* live = nullptr;
+    const QString words =
+        QStringLiteral("Intro\r\nVerse 1\r\nAmazing grace\r\nhow sweet\r\nChorus\r\nMy chains are gone");
+};
+
+TEST_F(PreviewLiveTest, OpeningASongShowsItsSectionsAndBackground) {
+    append(song(QStringLiteral("Amazing Grace"), words));
+    MainForm->PageControl3->setCurrentIndex(2);
+    open(0);
+    EXPECT_EQ(captions(MainForm->CategoryPanelGroup1), (QStringList{"Verse 1", "Chorus"}));
+    EXPECT_EQ(texts(preview->PreviewMemos()),
+              (QStringList{"Amazing grace\r\nhow sweet", "My chains are gone"}));
+    EXPECT_EQ(MainForm->PageControl3->currentWidget(), MainForm->SongPreviewPage);
+    EXPECT_EQ(MainForm->Image1->Picture(), builtIn(7));
+    EXPECT_EQ(preview->FListNextUp, 0) << "the last entry stays next up";
+    EXPECT_EQ(preview->FPreviewCR, QStringLiteral("John Newton, Public Domain, CCLI 1234"));
+
+    TCategoryPanel* panel = MainForm->CategoryPanelGroup1->CategoryPanels().first();
+    TSectionMemo* memo = preview->PreviewMemos().first();
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    ASSERT_TRUE(WaitUntil([&] { return panel->height() == 100; }));
+    // A section never collapses.
+    QTest::mouseClick(panel->Header(), Qt::LeftButton);
+    EXPECT_FALSE(panel->Collapsed());
+    EXPECT_EQ(panel->height(), 100);
+}
+
+TEST_F(PreviewLiveTest, PagesSwitchOnlyWhenTheScheduleListOpens) {
+    append(song(QStringLiteral("One"), words));
+    append(ScheduleEntry::MakePowerPointEntry(QStringLiteral("talk.pptx"), DM1->DataLocation()));
+    MainForm->ListBox1->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+    preview->ListBox1DblClick(MainForm); // as going live opens the next entry
+    EXPECT_EQ(MainForm->PageControl3->currentIndex(), 0);
+    EXPECT_EQ(MainForm->Label4->text(), QStringLiteral("talk.pptx"));
+    EXPECT_EQ(preview->FWantedPageIndex, 2);
+    QTest::mouseClick(MainForm->Button8, Qt::LeftButton); // reopens with page switching
+    EXPECT_EQ(MainForm->PageControl3->currentIndex(), 2);
+}
+
+TEST_F(PreviewLiveTest, GoingLiveFromTheLastEntryKeepsItInThePreview) {
+    append(song(QStringLiteral("First"), QStringLiteral("Verse 1\r\nfirst words")));
+    append(song(QStringLiteral("Last"), words, QStringLiteral("SYSIMAGEImage5")));
+    open(1);
+    preview->PreviewMemos().first()->OnDblClick(preview->PreviewMemos().first());
+    EXPECT_EQ(captions(MainForm->CategoryPanelGroup2), (QStringList{"Verse 1", "Chorus"}));
+    EXPECT_EQ(texts(live->LiveMemos()), (QStringList{"Amazing grace\r\nhow sweet", "My chains are gone"}));
+    EXPECT_EQ(MainForm->ListBox1->currentRow(), 1);
+    EXPECT_EQ(captions(MainForm->CategoryPanelGroup1), (QStringList{"Verse 1", "Chorus"}));
+    EXPECT_EQ(MainForm->Image2->Picture(), builtIn(5));
+    EXPECT_EQ(live->FTransferCR, QStringLiteral("John Newton, Public Domain, CCLI 1234"));
+    EXPECT_EQ(MainForm->PageControl5->currentWidget(), MainForm->SongViewPage);
+    // Preparing the live sections' pictures happens after the live background is set.
+    DisplayScreen->WaitForPrepared();
+    EXPECT_TRUE(DisplayScreen->IsPrepared(QStringLiteral("My chains are gone"), live->FTransferCR,
+                                          QuickSetup->CurrentCopyrightSize()));
+}
+
+TEST_F(PreviewLiveTest, APassageHasNoPreviewBackgroundAndTheDefaultOneLive) {
+    append(ScheduleEntry::MakeBibleEntry(QStringLiteral("John 3:16"),
+                                         QStringLiteral("Verse 16\r\nFor God so loved the world")));
+    open(0);
+    EXPECT_EQ(captions(MainForm->CategoryPanelGroup1), QStringList{"Verse 16"});
+    EXPECT_FALSE(MainForm->Image1->HasPicture());
+    MainForm->Image2->Clear();
+    QTest::mouseClick(MainForm->Button11, Qt::LeftButton);
+    EXPECT_EQ(MainForm->Image2->Picture(), BackgroundEdit->Image11->Picture());
+    EXPECT_EQ(texts(live->LiveMemos()), QStringList{"For God so loved the world"});
+}
+
+TEST_F(PreviewLiveTest, AnAudioEntrySwitchesTheLowerTabsOnceMoreAtTheNextGoLive) {
+    append(ScheduleEntry::MakeAudioEntry(QStringLiteral("missing.mp3"), DM1->DataLocation()));
+    append(song(QStringLiteral("One"), words));
+    append(song(QStringLiteral("Two"), words));
+    open(0);
+    EXPECT_EQ(MainForm->PageControl2->currentIndex(), 3);
+    EXPECT_EQ(MainForm->PageControl3->currentIndex(), 0);
+    MainForm->PageControl2->setCurrentIndex(0);
+    open(1);
+    preview->MemoDblClick(MainForm->Button11);
+    EXPECT_EQ(MainForm->PageControl2->currentIndex(), 3);
+    EXPECT_EQ(preview->FWantedMediaPage, 0);
+    MainForm->PageControl2->setCurrentIndex(1);
+    open(1);
+    preview->MemoDblClick(MainForm->Button11);
+    EXPECT_EQ(MainForm->PageControl2->currentIndex(), 1) << "the switch happens once";
+}
+
+TEST_F(PreviewLiveTest, ClickedLiveSectionsAreHighlightedAndSentToTheDisplay) {
+    append(song(QStringLiteral("One"), words));
+    open(0);
+    QTest::mouseClick(MainForm->Button11, Qt::LeftButton);
+    QVector<TSectionMemo*> memos = live->LiveMemos();
+    ASSERT_EQ(memos.size(), 2);
+    EXPECT_EQ(memos[0]->Color(), White);
+    QTest::mouseClick(memos[0]->viewport(), Qt::LeftButton);
+    EXPECT_EQ(memos[0]->Color(), SkyBlue);
+    EXPECT_EQ(DisplayScreen->LongestLine(), QStringLiteral("Amazing grace"));
+    QTest::mouseClick(memos[1]->viewport(), Qt::LeftButton);
+    EXPECT_EQ(memos[0]->Color(), White);
+    EXPECT_EQ(memos[1]->Color(), SkyBlue);
+    EXPECT_EQ(live->FMemoString, QStringLiteral("My chains are gone"));
+    EXPECT_EQ(DisplayScreen->LongestLine(), QStringLiteral("My chains are gone"));
+    EXPECT_EQ(DisplayScreen->Surface(),
+              SectionPainter::Render(DisplayScreen->size(), MainForm->Image2->Picture(),
+                                     QStringLiteral("My chains are gone"), live->FTransferCR, 12));
+
+    // A size that is no number is reported at the click and the section goes out without the line.
+    QuickSetup->Edit1->setText(QStringLiteral("abc"));
+    QTest::mouseClick(memos[1]->viewport(), Qt::LeftButton);
+    EXPECT_EQ(services.Messages.Shown, QStringList{"abc is not an integer value..."});
+    EXPECT_EQ(DisplayScreen->Surface(),
+              SectionPainter::Render(DisplayScreen->size(), MainForm->Image2->Picture(),
+                                     QStringLiteral("My chains are gone"), live->FTransferCR, 0));
+
+    preview->MemoDblClick(MainForm->Button11);
+    for (const TSectionMemo* memo : live->LiveMemos())
+        EXPECT_EQ(memo->Color(), White);
+    EXPECT_TRUE(live->FLastMemo.isNull());
+}
+
+TEST_F(PreviewLiveTest, BadEntriesAndAShrunkScheduleOpenNothing) {
+    append(QStringLiteral("x#Dbroken\r\nEOF"));
+    EXPECT_THROW(open(0), EConvertError);
+    EXPECT_TRUE(MainForm->CategoryPanelGroup1->CategoryPanels().isEmpty());
+
+    MainForm->ScheduleList->SetEntries({song(QStringLiteral("A"), words), song(QStringLiteral("B"), words)});
+    open(0);
+    MainForm->ScheduleList->SetEntries({song(QStringLiteral("A"), QStringLiteral("Verse 9\r\nnine"))});
+    open(0);
+    preview->FListNextUp = 5;
+    preview->MemoDblClick(MainForm->Button11);
+    EXPECT_EQ(texts(live->LiveMemos()), QStringList{"nine"}) << "the live sections are still rebuilt";
+    EXPECT_TRUE(MainForm->ListBox1->selectedItems().isEmpty());
+    // Nothing selected: the "Show" bar and Button8 do nothing.
+    QTest::mouseClick(MainForm->Button8, Qt::LeftButton);
+    QTest::mouseDClick(MainForm->Panel16, Qt::LeftButton);
+    EXPECT_EQ(texts(live->LiveMemos()), QStringList{"nine"});
+}
+
+TEST_F(PreviewLiveTest, TheShowBarGoesLiveOnADoubleClickAndItsArrowsLightUp) {
+    append(song(QStringLiteral("One"), words));
+    append(song(QStringLiteral("Two"), QStringLiteral("Verse 1\r\nsecond song")));
+    int stops = 0;
+    preview->StopLiveMedia = [&] { ++stops; };
+    open(0);
+    QTest::mouseDClick(MainForm->Panel16, Qt::LeftButton);
+    EXPECT_EQ(stops, 1) << "the bar stops live media first";
+    EXPECT_EQ(texts(live->LiveMemos()), (QStringList{"Amazing grace\r\nhow sweet", "My chains are gone"}));
+    EXPECT_EQ(texts(preview->PreviewMemos()), QStringList{"second song"});
+    preview->PreviewMemos().first()->OnDblClick(preview->PreviewMemos().first());
+    EXPECT_EQ(stops, 1) << "a double-click on a preview section does not";
+    EXPECT_EQ(texts(live->LiveMemos()), QStringList{"second song"});
+
+    const auto shows = [](QPushButton* button, int index) {
+        return button->icon().pixmap(QSize(44, 23)).toImage() ==
+               ArrowImageList().Pixmap(index).toImage().convertToFormat(
+                   button->icon().pixmap(QSize(44, 23)).toImage().format());
+    };
+    EXPECT_TRUE(shows(MainForm->Button8, 1));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(MainForm->Button8, &enter);
+    EXPECT_TRUE(shows(MainForm->Button8, 0));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(MainForm->Button8, &leave);
+    EXPECT_TRUE(shows(MainForm->Button8, 1));
+}
+
+TEST_F(PreviewLiveTest, ANewerPreparationWinsAndPreparedPicturesAreBounded) {
+    const QString credit = QStringLiteral("credit");
+    QStringList first{QStringLiteral("first one"), QStringLiteral("first two")};
+    DisplayScreen->PrepareSections(first, credit, 3);
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many << QStringLiteral("line %1").arg(i);
+    DisplayScreen->PrepareSections(many, credit, 3);
+    EXPECT_FALSE(DisplayScreen->IsPrepared(first[0], credit, 3)) << "the older preparation is dropped";
+    const QSize window = DisplayScreen->size();
+    const qsizetype most =
+        TDisplayScreen::MaxPreparedBytes / (qsizetype(window.width()) * window.height() * 4);
+    ASSERT_LT(most, many.size());
+    EXPECT_TRUE(DisplayScreen->IsPrepared(many[0], credit, 3));
+    EXPECT_TRUE(DisplayScreen->IsPrepared(many[most - 1], credit, 3));
+    EXPECT_FALSE(DisplayScreen->IsPrepared(many[most], credit, 3));
+    // A click on a section before its picture is ready shows the same as a prepared one.
+    DisplayScreen->TextToScreen(many[most - 1], credit, 3);
+    EXPECT_EQ(DisplayScreen->Surface(),
+              SectionPainter::Render(window, MainForm->Image2->Picture(), many[most - 1], credit, 3));
+    DisplayScreen->PrepareSections({}, credit, 3); // the rest is abandoned, not waited for
+}
+
+// Media made for the test with ffmpeg: a short tone and a short clip.
+class MediaPreviewTest : public PreviewLiveTest {
+protected:
+    static bool make(const QString& path, const QStringList& arguments) {
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     QStringList{"-y", "-loglevel", "error"} + arguments + QStringList{path});
+        return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+    }
+    static bool waitLoaded(TMediaPlayer* player) {
+        return WaitUntil(
+            [player] {
+                const auto status = player->Player()->mediaStatus();
+                return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
+                       status == QMediaPlayer::InvalidMedia;
+            },
+            15000);
+    }
+};
+
+TEST_F(MediaPreviewTest, AudioAndVideoEntriesLoadIntoThePreviewPlayers) {
+    const QString audio = DM1->DataLocation() + QStringLiteral("/Audio/tone.mp3");
+    const QString video = DM1->DataLocation() + QStringLiteral("/Video/clip.mp4");
+    ASSERT_TRUE(make(audio, {"-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a", "libmp3lame"}));
+    ASSERT_TRUE(make(video, {"-f", "lavfi", "-i", "testsrc=duration=3:size=320x240:rate=25", "-f", "lavfi",
+                             "-i", "sine=duration=3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                             "-shortest"}));
+    append(ScheduleEntry::MakeAudioEntry(QStringLiteral("tone.mp3"), DM1->DataLocation()));
+    append(ScheduleEntry::MakeVideoEntry(QStringLiteral("clip.mp4"), DM1->DataLocation()));
+
+    open(0);
+    EXPECT_EQ(MainForm->WindowsMediaPlayer1->URL(), QStringLiteral("file://") + audio);
+    ASSERT_TRUE(waitLoaded(MainForm->WindowsMediaPlayer1));
+    EXPECT_EQ(MainForm->WindowsMediaPlayer1->LastError(), QString());
+    EXPECT_TRUE(MainForm->WindowsMediaPlayer1->Player()->hasAudio());
+    EXPECT_EQ(MainForm->WindowsMediaPlayer1->Player()->playbackState(), QMediaPlayer::StoppedState)
+        << "loaded but silent";
+
+    open(1);
+    EXPECT_EQ(MainForm->PageControl3->currentWidget(), MainForm->VideoPreviewPage);
+    TMediaPlayer* player = MainForm->WindowsMediaPlayer2;
+    ASSERT_TRUE(waitLoaded(player));
+    EXPECT_EQ(player->LastError(), QString());
+    EXPECT_TRUE(player->Player()->hasVideo());
+    EXPECT_EQ(player->Player()->playbackState(), QMediaPlayer::StoppedState);
+    // The operator plays it to find the starting point: frames arrive through the player's video sink.
+    QSize frameSize;
+    QObject::connect(player->VideoSink(), &QVideoSink::videoFrameChanged, player,
+                     [&](const QVideoFrame& frame) { frameSize = frame.size(); });
+    player->controls.play();
+    ASSERT_TRUE(WaitUntil([&] { return frameSize == QSize(320, 240); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return player->controls.currentPosition() > 0.2; }, 15000));
+    player->controls.pause();
+    EXPECT_EQ(player->Player()->playbackState(), QMediaPlayer::PausedState);
+}
+
+TEST_F(MediaPreviewTest, AnAddressOfAnotherComputerFailsOnceWithoutWaiting) {
+    append(QStringLiteral("2#Dhymn.mp3#Dfile://C:\\Quiremark\\Audio\\hymn.mp3\r\nEOF"));
+    QSignalSpy failed(MainForm->WindowsMediaPlayer1, &TMediaPlayer::loadFailed);
+    open(0);
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(MainForm->WindowsMediaPlayer1->LastError(),
+              QStringLiteral("The media cannot be found: file://C:\\Quiremark\\Audio\\hymn.mp3"));
+    EXPECT_EQ(MainForm->WindowsMediaPlayer1->Player()->mediaStatus(), QMediaPlayer::NoMedia)
+        << "nothing is left loading";
+    EXPECT_TRUE(services.Messages.Shown.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// The schedule survives an abnormal end: the real program keeps it in a recovery file after every change
+// and offers it back at the next start.
+#include "schedule/ScheduleRecovery.h"
+
+#include "app/TMainForm.h"
+#include "schedule/ScheduleEntry.h"
+#include "schedule/ScheduleFile.h"
+#include "schedule/TScheduleList.h"
+#include "tests/support/AppFixture.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+class ScheduleRecoveryTest : public AppFixture {
+protected:
+    ScheduleRecoveryTest() { StateFolder = FState.path() + QStringLiteral("/state"); }
+
+    QString RecoveryFile() const { return TScheduleRecovery::FileIn(StateFolder); }
+    // The entries in the recovery file; an empty list while there is no file.
+    QStringList Recovered() const {
+        return QFile::exists(RecoveryFile()) ? ScheduleFile::Read(RecoveryFile()) : QStringList();
+    }
+    // Waits until the recovery file holds what the schedule list holds.
+    bool RecoveryFollowsTheList() const {
+        return WaitUntil([this] {
+            const QStringList entries = MainForm->ScheduleList->Entries();
+            return QFile::exists(RecoveryFile()) &&
+                   Recovered() == ScheduleFile::Decode(ScheduleFile::Encode(entries), QString());
+        });
+    }
+    // Ends the program without closing its window, as a crash or a power cut would.
+    void EndAbnormally() {
+        MainForm->ScheduleList->Recovery()->Flush();
+        DestroyApplicationWindows();
+    }
+    QString Audio(const QString& name) const {
+        return ScheduleEntry::MakeAudioEntry(name, ResourcesFolder());
+    }
+
+    QTemporaryDir FState;
+};
+
+} // namespace
+
+TEST_F(ScheduleRecoveryTest, EveryChangeOfTheScheduleReachesTheRecoveryFile) {
+    StartUp();
+    ShowMainWindow();
+    TScheduleList* schedule = MainForm->ScheduleList;
+    EXPECT_FALSE(QFile::exists(RecoveryFile()));
+
+    schedule->AppendAudio(QStringLiteral("Prelude.mp3"));
+    ASSERT_TRUE(RecoveryFollowsTheList());
+    EXPECT_EQ(Recovered(), QStringList{Audio(QStringLiteral("Prelude.mp3"))});
+
+    // A burst of changes, then each kind of change on its own.
+    schedule->AppendSong();
+    schedule->LoadBibleToSchedule(QStringLiteral("Psalm 23:1"), QStringLiteral("1 The Lord is my shepherd"));
+    schedule->AppendVideo(QStringLiteral("Welcome.mp4"));
+    schedule->AppendPowerPoint(QStringLiteral("Notices.pptx"));
+    ASSERT_TRUE(RecoveryFollowsTheList());
+    EXPECT_EQ(Recovered().size(), 5);
+
+    // Reordering takes a row out and puts it back elsewhere.
+    QListWidgetItem* moved = MainForm->ListBox1->takeItem(0);
+    MainForm->ListBox1->insertItem(3, moved);
+    ASSERT_TRUE(RecoveryFollowsTheList());
+    EXPECT_EQ(Recovered().at(3), Audio(QStringLiteral("Prelude.mp3")));
+
+    MainForm->ListBox1->setFocus();
+    MainForm->ListBox1->setCurrentRow(0);
+    QTest::keyClick(MainForm->ListBox1, Qt::Key_Delete);
+    ASSERT_EQ(schedule->Count(), 4);
+    ASSERT_TRUE(RecoveryFollowsTheList());
+
+    schedule->SetEntry(
+        0, ScheduleEntry::MakeBibleEntry(QStringLiteral("John 3:16"), QStringLiteral("16 For God")));
+    ASSERT_TRUE(RecoveryFollowsTheList());
+    EXPECT_TRUE(Recovered().at(0).contains(QStringLiteral("John 3:16")));
+
+    const QString saved = FState.path() + QStringLiteral("/sunday.sch");
+    ScheduleFile::Write(saved, {Audio(QStringLiteral("Postlude.mp3"))});
+    services.Dialogs.Answers = {saved};
+    schedule->actLoadExecute();
+    ASSERT_TRUE(RecoveryFollowsTheList());
+    EXPECT_EQ(Recovered(), QStringList{Audio(QStringLiteral("Postlude.mp3"))});
+    EXPECT_TRUE(services.Messages.Shown.isEmpty());
+    EXPECT_TRUE(services.Messages.Questions.isEmpty());
+}
+
+TEST_F(ScheduleRecoveryTest, AfterAnAbnormalEndTheScheduleIsOfferedBackAndYesRestoresIt) {
+    StartUp();
+    ShowMainWindow();
+    for (const char* name : {"Prelude.mp3", "Offertory.mp3", "Postlude.mp3"})
+        MainForm->ScheduleList->AppendAudio(QLatin1String(name));
+    const QStringList built = MainForm->ScheduleList->Entries();
+    ASSERT_TRUE(RecoveryFollowsTheList());
+    EndAbnormally();
+    ASSERT_EQ(Recovered(), built);
+
+    services.Messages.Answers = {true};
+    StartUp();
+    ShowMainWindow();
+    ASSERT_TRUE(WaitUntil([this] { return !services.Messages.Questions.isEmpty(); }));
+    EXPECT_EQ(
+        services.Messages.Questions,
+        QStringList{"The program ended before the schedule was saved. Restore the schedule of 3 entries?"});
+    EXPECT_EQ(services.Messages.QuestionButtons, std::vector<ConfirmButtons>{ConfirmButtons::YesNo});
+    EXPECT_EQ(MainForm->ScheduleList->Entries(), built);
+    // A restored schedule has no file: "Save" asks for a name.
+    EXPECT_TRUE(MainForm->ScheduleList->CurrentFile().isEmpty());
+    services.Dialogs.Answers = {};
+    MainForm->ScheduleList->actSaveExecute();
+    EXPECT_EQ(services.Dialogs.Captions, QStringList{"Save As"});
+
+    // The restored schedule is kept again, and goes on following the list.
+    MainForm->ScheduleList->AppendVideo(QStringLiteral("Welcome.mp4"));
+    ASSERT_TRUE(RecoveryFollowsTheList());
+    EXPECT_EQ(Recovered().size(), 4);
+}
+
+TEST_F(ScheduleRecoveryTest, NoRemovesTheRecoveryFileAndAnEmptyOneAsksNothing) {
+    StartUp();
+    MainForm->ScheduleList->AppendAudio(QStringLiteral("Prelude.mp3"));
+    ASSERT_TRUE(RecoveryFollowsTheList());
+    EndAbnormally();
+
+    services.Messages.Answers = {false};
+    StartUp();
+    ShowMainWindow();
+    ASSERT_TRUE(WaitUntil([this] { return !services.Messages.Questions.isEmpty(); }));
+    EXPECT_EQ(
+        services.Messages.Questions,
+        QStringList{"The program ended before the schedule was saved. Restore the schedule of 1 entry?"});
+    EXPECT_EQ(MainForm->ScheduleList->Count(), 0);
+    EXPECT_FALSE(QFile::exists(RecoveryFile()));
+
+    // A schedule emptied before the end leaves nothing to restore.
+    MainForm->ScheduleList->AppendAudio(QStringLiteral("Prelude.mp3"));
+    MainForm->ScheduleList->SetEntries({});
+    ASSERT_TRUE(RecoveryFollowsTheList());
+    EndAbnormally();
+    StartUp();
+    ShowMainWindow();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services.Messages.Questions.size(), 1);
+    EXPECT_EQ(MainForm->ScheduleList->Count(), 0);
+}
+
+TEST_F(ScheduleRecoveryTest, ANormalCloseLeavesNoRecoveryFile) {
+    StartUp();
+    ShowMainWindow();
+    MainForm->ScheduleList->AppendAudio(QStringLiteral("Prelude.mp3"));
+    ASSERT_TRUE(RecoveryFollowsTheList());
+    MainForm->close();
+    EXPECT_FALSE(QFile::exists(RecoveryFile()));
+    // Nothing written after the close brings it back.
+    MainForm->ScheduleList->AppendAudio(QStringLiteral("Offertory.mp3"));
+    MainForm->ScheduleList->Recovery()->Flush();
+    EXPECT_FALSE(QFile::exists(RecoveryFile()));
+}
+
+TEST_F(ScheduleRecoveryTest, AFailedWriteIsReportedOnceAndTheProgramGoesOn) {
+    // A file where the state folder should be.
+    QFile(StateFolder).open(QIODevice::WriteOnly);
+    StartUp();
+    ShowMainWindow();
+    MainForm->ScheduleList->AppendAudio(QStringLiteral("Prelude.mp3"));
+    ASSERT_TRUE(WaitUntil([this] { return !services.Messages.Shown.isEmpty(); }));
+    MainForm->ScheduleList->AppendAudio(QStringLiteral("Offertory.mp3"));
+    MainForm->ScheduleList->Recovery()->Flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(
+        services.Messages.Shown,
+        QStringList{QStringLiteral("The schedule cannot be kept for recovery after a crash: Cannot create "
+                                   "the folder %1.")
+                        .arg(StateFolder)});
+    EXPECT_EQ(MainForm->ScheduleList->Count(), 2);
+}
