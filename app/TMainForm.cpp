@@ -10,6 +10,7 @@
 #include "controls/TPictureControl.h"
 #include "controls/TSideMenuFrame.h"
 #include "controls/TSideMenuWindow.h"
+#include "controls/WidgetBuilding.h"
 #include "data/ConnectionConfig.h"
 #include "data/TDM1.h"
 #include "editing/TEditScheduleSong.h"
@@ -49,22 +50,6 @@
 TMainForm* MainForm = nullptr;
 
 namespace {
-
-template <typename T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QWidget* page(const QString& name) {
-    return named(new QWidget, name);
-}
-
-QVBoxLayout* column(QWidget* parent) {
-    auto* layout = new QVBoxLayout(parent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
 
 // A column of the work area: an upper and a lower part with a splitter between them.
 QSplitter* upperAndLower(QWidget* panel, const QString& splitterName, int handleWidth) {

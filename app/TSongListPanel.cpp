@@ -2,6 +2,7 @@
 
 #include "controls/TDBColGrid.h"
 #include "controls/TFileListBox.h"
+#include "controls/WidgetBuilding.h"
 #include "data/TDM1.h"
 #include "platform/Guarded.h"
 
@@ -14,18 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QVBoxLayout* column(QWidget* parent) {
-    auto* layout = new QVBoxLayout(parent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
 
 // A tab of files: the list over a bar with its "Update List" button at x 106.
 QWidget* fileTab(const QString& tabName, TFileListBox*& list, const QString& listName, QPushButton*& button,

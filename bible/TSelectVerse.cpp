@@ -1,6 +1,7 @@
 #include "bible/TSelectVerse.h"
 
 #include "bible/BibleText.h"
+#include "controls/WidgetBuilding.h"
 #include "data/TDM1.h"
 #include "platform/Exception.h"
 #include "platform/Guarded.h"
@@ -21,11 +22,6 @@
 TSelectVerse* SelectVerse = nullptr;
 
 namespace {
-
-template <typename T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 // A column with a caption bar on top, as the main window's lists have.
 QVBoxLayout* captionedColumn(QWidget* panel, const QString& caption, const QString& captionName) {

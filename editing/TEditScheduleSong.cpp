@@ -2,6 +2,7 @@
 
 #include "controls/TPictureControl.h"
 #include "controls/TSideMenuFrame.h"
+#include "controls/WidgetBuilding.h"
 #include "platform/Exception.h"
 #include "platform/Guarded.h"
 #include "schedule/ScheduleEntry.h"
@@ -22,11 +23,6 @@
 TEditScheduleSong* EditScheduleSong = nullptr;
 
 namespace {
-
-template <typename T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 // The memo's lines joined by carriage return and line feed, as entries keep them. Read from the raw text,
 // so no-break spaces stay what they are.

@@ -5,6 +5,7 @@
 #include "controls/TDBNavigate.h"
 #include "controls/TPictureControl.h"
 #include "controls/TSideMenuFrame.h"
+#include "controls/WidgetBuilding.h"
 #include "data/TDM1.h"
 #include "platform/Exception.h"
 #include "platform/Guarded.h"
@@ -22,11 +23,6 @@ TEditSongScreen* EditSongScreen = nullptr;
 namespace {
 
 const QString BackgroundField = QStringLiteral("Background");
-
-template <typename T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 TBackgroundEdit& catalogue() {
     if (!BackgroundEdit)

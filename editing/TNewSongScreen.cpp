@@ -1,5 +1,6 @@
 #include "editing/TNewSongScreen.h"
 
+#include "controls/WidgetBuilding.h"
 #include "data/TDM1.h"
 #include "editing/CCLIPaste.h"
 #include "platform/Exception.h"
@@ -19,11 +20,6 @@ TNewSongScreen* NewSongScreen = nullptr;
 namespace {
 
 const QString CopySuffix = QStringLiteral(" - Copy");
-
-template <typename T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 // The memo's lines joined by line feeds. Read from the raw text: the plain-text view of the document
 // would turn no-break spaces of a pasted text into ordinary ones.

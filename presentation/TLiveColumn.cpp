@@ -2,6 +2,7 @@
 
 #include "controls/TCategoryPanelGroup.h"
 #include "controls/TPictureControl.h"
+#include "controls/WidgetBuilding.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TSectionMemo.h"
 #include "setup/TBackgroundEdit.h"
@@ -16,13 +17,6 @@ namespace {
 
 const QColor Highlight(166, 202, 240); // sky blue
 constexpr int SectionHeight = 100;
-
-QVBoxLayout* column(QWidget* parent) {
-    auto* layout = new QVBoxLayout(parent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "controls/TDBMemoEdit.h"
 #include "controls/TImageList.h"
 #include "controls/TPictureControl.h"
+#include "controls/WidgetBuilding.h"
 #include "platform/Guarded.h"
 #include "platform/TMediaPlayer.h"
 #include "presentation/SongSections.h"
@@ -27,19 +28,6 @@
 namespace {
 
 constexpr int SectionHeight = 100;
-
-QVBoxLayout* column(QWidget* parent) {
-    auto* layout = new QVBoxLayout(parent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
-
-QWidget* page(const QString& name) {
-    auto* widget = new QWidget;
-    widget->setObjectName(name);
-    return widget;
-}
 
 // A green arrow that lights up while the mouse is over it.
 class TArrowButton : public QPushButton {

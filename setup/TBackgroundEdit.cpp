@@ -1,6 +1,7 @@
 #include "setup/TBackgroundEdit.h"
 
 #include "controls/TPictureControl.h"
+#include "controls/WidgetBuilding.h"
 #include "data/TDM1.h"
 #include "platform/Guarded.h"
 #include "platform/Services.h"
@@ -20,11 +21,6 @@
 TBackgroundEdit* BackgroundEdit = nullptr;
 
 namespace {
-
-template <typename T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 // A tab page that the picture fills.
 QWidget* pictureTab(QWidget* parent, const QString& name, TPictureControl* picture) {

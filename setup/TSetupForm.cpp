@@ -1,6 +1,7 @@
 #include "setup/TSetupForm.h"
 
 #include "controls/TPictureControl.h"
+#include "controls/WidgetBuilding.h"
 #include "data/TDM1.h"
 #include "platform/Exception.h"
 #include "platform/Guarded.h"
@@ -22,11 +23,6 @@
 TSetupForm* SetupForm = nullptr;
 
 namespace {
-
-template <typename T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 TDM1& dataModule() {
     if (!DM1)
