@@ -36,7 +36,7 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libgstreamer-1.0.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libpulse.so\n"
            "leak:libgstvulkan-1.0.so\nleak:vasprintf\nleak:libqoffscreen.so\nleak:QPlatformBackingStore\n"
-           "leak:QRasterPaintEngine\nleak:QSurfaceFormat\nleak:QImageData::create\n";
+           "leak:QRasterPaintEngine\nleak:QSurfaceFormat\nleak:QImageData::create\nleak:libsrt-gnutls.so\n";
 }
 
 namespace {
