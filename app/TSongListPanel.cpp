@@ -134,25 +134,24 @@ void TSongListPanel::DBColGrid1DblClick() {
 }
 
 namespace {
-QString selectedName(const TFileListBox* list) {
+// Hands the selected file's name (without folder) to a hook; nothing when no file is selected.
+void handSelected(const TFileListBox* list, const std::function<void(const QString&)>& hook) {
     const QListWidgetItem* item = list->currentItem();
-    return item ? item->text() : QString();
+    if (hook && item)
+        hook(item->text());
 }
 } // namespace
 
 void TSongListPanel::FileListBox1DblClick() {
-    if (AppendAudio && !selectedName(FileListBox1).isEmpty())
-        AppendAudio(selectedName(FileListBox1));
+    handSelected(FileListBox1, AppendAudio);
 }
 
 void TSongListPanel::FileListBox2DblClick() {
-    if (AppendVideo && !selectedName(FileListBox2).isEmpty())
-        AppendVideo(selectedName(FileListBox2));
+    handSelected(FileListBox2, AppendVideo);
 }
 
 void TSongListPanel::FileListBox3DblClick() {
-    if (AppendPowerPoint && !selectedName(FileListBox3).isEmpty())
-        AppendPowerPoint(selectedName(FileListBox3));
+    handSelected(FileListBox3, AppendPowerPoint);
 }
 
 void TSongListPanel::FileListBox4DblClick() {

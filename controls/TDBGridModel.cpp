@@ -42,14 +42,7 @@ void TDBGridModel::Connect() {
         FChanging = true;
         beginResetModel();
     });
-    connect(source, &TDataSource::rowsReset, this, [this] {
-        const TQuery* query = DataSet();
-        FRowCount = query && query->Active() ? query->RecordCount() : 0;
-        FIndicatorRow = -1;
-        endResetModel();
-        FChanging = false;
-        IndicatorChanged();
-    });
+    connect(source, &TDataSource::rowsReset, this, [this] { EndReset(); });
     connect(source, &TDataSource::rowAboutToBeInserted, this, [this](int row) {
         FChanging = true;
         beginInsertRows({}, row, row);
@@ -88,10 +81,16 @@ void TDBGridModel::Connect() {
 
 void TDBGridModel::Reset() {
     beginResetModel();
+    EndReset();
+}
+
+// Takes the row count from the query as it is now and ends the reset begun before.
+void TDBGridModel::EndReset() {
     const TQuery* query = DataSet();
     FRowCount = query && query->Active() ? query->RecordCount() : 0;
     FIndicatorRow = -1;
     endResetModel();
+    FChanging = false;
     IndicatorChanged();
 }
 

@@ -45,6 +45,7 @@ public:
 private:
     void Connect();
     void Reset();
+    void EndReset();
     void IndicatorChanged();
     int FieldOf(int column) const;
 

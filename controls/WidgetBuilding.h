@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -23,4 +24,14 @@ inline QVBoxLayout* column(QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return layout;
+}
+
+// A caption above a control in a column of fields; the caption's buddy is the control.
+inline QLabel* labelledField(QVBoxLayout* fields, const QString& labelName, const QString& caption,
+                             QWidget* control) {
+    auto* label = named(new QLabel(caption, control->parentWidget()), labelName);
+    label->setBuddy(control);
+    fields->addWidget(label);
+    fields->addWidget(control);
+    return label;
 }

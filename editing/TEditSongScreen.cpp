@@ -50,24 +50,17 @@ TEditSongScreen::TEditSongScreen(QWidget* parent)
     Panel2 = named(new QWidget(Content()), QStringLiteral("Panel2"));
     Panel2->setFixedWidth(380);
     auto* fields = new QVBoxLayout(Panel2);
-    const auto field = [this, fields](QLabel*& label, const QString& labelName, const QString& caption,
-                                      QWidget* control) {
-        label = named(new QLabel(caption, Panel2), labelName);
-        label->setBuddy(control);
-        fields->addWidget(label);
-        fields->addWidget(control);
-    };
     DBFieldEdit1 = new TDBFieldEdit(QStringLiteral("DBFieldEdit1"), Panel2);
     DBFieldEdit2 = new TDBFieldEdit(QStringLiteral("DBFieldEdit2"), Panel2);
     DBFieldEdit3 = new TDBFieldEdit(QStringLiteral("DBFieldEdit3"), Panel2);
     DBMemoEdit1 = new TDBMemoEdit(QStringLiteral("DBMemoEdit1"), Panel2);
     DBMemoEdit1->setFixedHeight(110);
     DBFieldEdit4 = new TDBFieldEdit(QStringLiteral("DBFieldEdit4"), Panel2);
-    field(Label1, QStringLiteral("Label1"), QStringLiteral("Song Name"), DBFieldEdit1);
-    field(Label2, QStringLiteral("Label2"), QStringLiteral("Song Label"), DBFieldEdit2);
-    field(Label3, QStringLiteral("Label3"), QStringLiteral("Author"), DBFieldEdit3);
-    field(Label4, QStringLiteral("Label4"), QStringLiteral("Copyright"), DBMemoEdit1);
-    field(Label5, QStringLiteral("Label5"), QStringLiteral("Licence"), DBFieldEdit4);
+    Label1 = labelledField(fields, QStringLiteral("Label1"), QStringLiteral("Song Name"), DBFieldEdit1);
+    Label2 = labelledField(fields, QStringLiteral("Label2"), QStringLiteral("Song Label"), DBFieldEdit2);
+    Label3 = labelledField(fields, QStringLiteral("Label3"), QStringLiteral("Author"), DBFieldEdit3);
+    Label4 = labelledField(fields, QStringLiteral("Label4"), QStringLiteral("Copyright"), DBMemoEdit1);
+    Label5 = labelledField(fields, QStringLiteral("Label5"), QStringLiteral("Licence"), DBFieldEdit4);
     Image1 = new TPictureControl(QStringLiteral("Image1"), Panel2);
     Image1->setFixedSize(255, 151);
     fields->addWidget(Image1);

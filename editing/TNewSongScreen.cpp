@@ -61,24 +61,17 @@ TNewSongScreen::TNewSongScreen(QWidget* parent)
     Panel2 = named(new QWidget(Content()), QStringLiteral("Panel2"));
     Panel2->setFixedWidth(380);
     auto* fields = new QVBoxLayout(Panel2);
-    const auto field = [this, fields](QLabel*& label, const QString& labelName, const QString& caption,
-                                      QWidget* control) {
-        label = named(new QLabel(caption, Panel2), labelName);
-        label->setBuddy(control);
-        fields->addWidget(label);
-        fields->addWidget(control);
-    };
     Edit1 = named(new QLineEdit(Panel2), QStringLiteral("Edit1"));
     Edit2 = named(new QLineEdit(Panel2), QStringLiteral("Edit2"));
     Edit3 = named(new QLineEdit(Panel2), QStringLiteral("Edit3"));
     Memo2 = named(new QPlainTextEdit(Panel2), QStringLiteral("Memo2"));
     Memo2->setFixedHeight(95);
     Edit4 = named(new QLineEdit(Panel2), QStringLiteral("Edit4"));
-    field(Label1, QStringLiteral("Label1"), QStringLiteral("Song Name"), Edit1);
-    field(Label2, QStringLiteral("Label2"), QStringLiteral("Song Label"), Edit2);
-    field(Label3, QStringLiteral("Label3"), QStringLiteral("Author"), Edit3);
-    field(Label4, QStringLiteral("Label4"), QStringLiteral("Copyright"), Memo2);
-    field(Label5, QStringLiteral("Label5"), QStringLiteral("Licence"), Edit4);
+    Label1 = labelledField(fields, QStringLiteral("Label1"), QStringLiteral("Song Name"), Edit1);
+    Label2 = labelledField(fields, QStringLiteral("Label2"), QStringLiteral("Song Label"), Edit2);
+    Label3 = labelledField(fields, QStringLiteral("Label3"), QStringLiteral("Author"), Edit3);
+    Label4 = labelledField(fields, QStringLiteral("Label4"), QStringLiteral("Copyright"), Memo2);
+    Label5 = labelledField(fields, QStringLiteral("Label5"), QStringLiteral("Licence"), Edit4);
     fields->addStretch(1);
     Memo1 = named(new QPlainTextEdit(Content()), QStringLiteral("Memo1"));
     for (QPlainTextEdit* memo : {Memo1, Memo2}) {

@@ -10,6 +10,7 @@
 #include "presentation/TSectionMemo.h"
 #include "setup/TBackgroundEdit.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Pictures.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,14 +41,6 @@ protected:
         QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
         QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
         QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
-    }
-    static QImage stretched(const QImage& picture, QSize size) {
-        QImage expected(size, QImage::Format_RGB32);
-        expected.fill(Qt::black);
-        QPainter painter(&expected);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(expected.rect(), picture);
-        return expected;
     }
     static int count(const QImage& image, const QRect& area, QColor colour, int tolerance = 8) {
         int found = 0;
@@ -100,7 +93,7 @@ TEST_F(RoadOfASongTest, FromTheLibraryToTheProjector) {
     EXPECT_EQ(shown, SectionPainter::Render(display, BackgroundEdit->Image7->Picture(), section, credit, 12));
 
     // What the congregation sees: the song's background around the text ...
-    const QImage background = stretched(BackgroundEdit->Image7->Picture(), display);
+    const QImage background = Stretched(BackgroundEdit->Image7->Picture(), display);
     for (const QPoint at : {QPoint(5, 5), QPoint(1270, 10), QPoint(1270, 700), QPoint(640, 20)})
         EXPECT_EQ(shown.pixel(at), background.pixel(at)) << at.x() << "," << at.y();
     // ... the two lines in white with a black outline in the middle ...

@@ -5,6 +5,7 @@
 #include "presentation/TDisplayScreen.h"
 #include "setup/TBackgroundEdit.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Pictures.h"
 
 #include <QPainter>
 #include <QTest>
@@ -22,18 +23,10 @@ protected:
         ASSERT_EQ(DisplayScreen->geometry(), DesignPlace);
     }
 
-    static QImage stretched(const QImage& picture, QSize size) {
-        QImage expected(size, QImage::Format_RGB32);
-        expected.fill(Qt::black);
-        QPainter painter(&expected);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(expected.rect(), picture);
-        return expected;
-    }
     static QImage section(QSize size) {
         return SectionPainter::Render(size, MainForm->Image2->Picture(), Words, Credit, 3);
     }
-    static QImage black(QSize size) { return stretched(BackgroundEdit->Image1->Picture(), size); }
+    static QImage black(QSize size) { return Stretched(BackgroundEdit->Image1->Picture(), size); }
 
     static inline const QString Words =
         QStringLiteral("Amazing grace how sweet the sound\nThat saved a wretch like me");
@@ -75,7 +68,7 @@ TEST_F(DisplayFollowsMonitors, ABlackScreenABackgroundAndAVideoStayAfterTheMove)
     const Case cases[] = {
         {"black", [] { DisplayScreen->BlackScreen(); }, [](QSize size) { return black(size); }},
         {"background", [] { DisplayScreen->ImageToScreen(); },
-         [](QSize size) { return stretched(MainForm->Image2->Picture(), size); }},
+         [](QSize size) { return Stretched(MainForm->Image2->Picture(), size); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Shown);

@@ -3,6 +3,7 @@
 #include "presentation/TDisplayScreen.h"
 #include "setup/TBackgroundEdit.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Pictures.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -16,14 +17,6 @@ protected:
         services.System.MonitorList = {QRect(0, 0, 1600, 900), QRect(1600, 0, 1024, 768)};
         StartUp();
         ShowMainWindow();
-    }
-
-    static QImage stretched(const QImage& picture, QSize size) {
-        QImage expected(size, QImage::Format_RGB32);
-        QPainter painter(&expected);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(expected.rect(), picture);
-        return expected;
     }
 
     static bool allBlack(const QImage& image) {
@@ -87,7 +80,7 @@ TEST_F(DisplayTest, BlackPaintsEverythingBlackAndShowBringsTheBackgroundBack) {
     EXPECT_TRUE(DisplayScreen->isVisible());
     EXPECT_FALSE(DisplayScreen->WindowsMediaPlayer1->isVisible());
     EXPECT_EQ(DisplayScreen->geometry(), QRect(1600, 0, 1024, 768));
-    EXPECT_EQ(DisplayScreen->Surface(), stretched(MainForm->Image2->Picture(), QSize(1024, 768)));
+    EXPECT_EQ(DisplayScreen->Surface(), Stretched(MainForm->Image2->Picture(), QSize(1024, 768)));
 
     // A click on a live section after "Black" paints background and text again.
     DisplayScreen->BlackScreen();
