@@ -63,35 +63,31 @@ TPreviewColumn::TPreviewColumn(TScheduleList* schedule, TLiveColumn* live, QWidg
 
     PageControl3 = new QStackedWidget;
     PageControl3->setObjectName(QStringLiteral("PageControl3"));
-    SongPreviewPage = page(QStringLiteral("SongPreviewPage"));
-    auto* songPreview = column(SongPreviewPage);
+    // Each page shows its content over a "Show" bar.
+    const auto addPage = [this](const QString& name, QWidget* content, QFrame* bar) {
+        QWidget* preview = page(name);
+        auto* layout = column(preview);
+        layout->addWidget(content, 1);
+        layout->addWidget(bar);
+        PageControl3->addWidget(preview);
+        return preview;
+    };
     CategoryPanelGroup1 = new TCategoryPanelGroup(QStringLiteral("CategoryPanelGroup1"));
-    songPreview->addWidget(CategoryPanelGroup1, 1);
     Panel16 = MakeShowBar(QStringLiteral("Panel16"), Button8, QStringLiteral("Button8"), Button11,
                           QStringLiteral("Button11"));
-    songPreview->addWidget(Panel16);
-    PageControl3->addWidget(SongPreviewPage);
+    SongPreviewPage = addPage(QStringLiteral("SongPreviewPage"), CategoryPanelGroup1, Panel16);
 
-    VideoPreviewPage = page(QStringLiteral("VideoPreviewPage"));
-    auto* videoPreview = column(VideoPreviewPage);
     WindowsMediaPlayer2 = new TMediaPlayer(QStringLiteral("WindowsMediaPlayer2"));
-    videoPreview->addWidget(WindowsMediaPlayer2, 1);
     Panel6 = MakeShowBar(QStringLiteral("Panel6"), Button9, QStringLiteral("Button9"), Button12,
                          QStringLiteral("Button12"));
-    videoPreview->addWidget(Panel6);
-    PageControl3->addWidget(VideoPreviewPage);
+    VideoPreviewPage = addPage(QStringLiteral("VideoPreviewPage"), WindowsMediaPlayer2, Panel6);
 
-    PPTPreviewPage = page(QStringLiteral("PPTPreviewPage"));
-    auto* pptPreview = column(PPTPreviewPage);
     QWidget* panel9 = page(QStringLiteral("Panel9"));
-    Label4 = new QLabel(QStringLiteral("PowerPoint"), panel9);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4 = named(new QLabel(QStringLiteral("PowerPoint"), panel9), QStringLiteral("Label4"));
     Label4->move(10, 10);
-    pptPreview->addWidget(panel9, 1);
     Panel8 = MakeShowBar(QStringLiteral("Panel8"), Button10, QStringLiteral("Button10"), Button13,
                          QStringLiteral("Button13"));
-    pptPreview->addWidget(Panel8);
-    PageControl3->addWidget(PPTPreviewPage);
+    PPTPreviewPage = addPage(QStringLiteral("PPTPreviewPage"), panel9, Panel8);
     Splitter2->addWidget(PageControl3);
 
     PageControl2 = new QTabWidget;
