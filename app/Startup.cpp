@@ -11,6 +11,8 @@
 #include "editing/TEditScheduleSong.h"
 #include "editing/TEditSongScreen.h"
 #include "editing/TNewSongScreen.h"
+#include "media/TLiveMedia.h"
+#include "media/TLiveVideoPage.h"
 #include "platform/QtServices.h"
 #include "platform/TApplication.h"
 #include "presentation/TDisplayScreen.h"
@@ -48,6 +50,8 @@ void CreateApplicationWindows(const StartupOptions& options) {
             [] { return MainForm ? MainForm->Image2->Picture() : QImage(); });
         DisplayScreen->SetBlackPictureSource(
             [] { return BackgroundEdit ? BackgroundEdit->Image1->Picture() : QImage(); });
+        if (MainForm)
+            MainForm->LiveMedia->VideoPage->ReportFailuresOf(DisplayScreen->WindowsMediaPlayer1);
     }
     DM1 = new TDM1([] { return MainForm ? MainForm->ConnectionString() : QString(); });
     try {

@@ -16,6 +16,9 @@
 #include "editing/TEditScheduleSong.h"
 #include "editing/TEditSongScreen.h"
 #include "editing/TNewSongScreen.h"
+#include "media/TLiveMedia.h"
+#include "media/TLiveVideoPage.h"
+#include "media/TSlideShowPage.h"
 #include "platform/Guarded.h"
 #include "platform/Services.h"
 #include "platform/TApplication.h"
@@ -283,43 +286,29 @@ QWidget* TMainForm::BuildLiveColumn() {
     PageControl4 = Live->PageControl4;
     Image2 = Live->Image2;
 
-    const auto button = [](QWidget* parent, QPushButton*& into, const QString& name, const QString& caption,
-                           int x, int y) {
-        into = named(new QPushButton(caption, parent), name);
-        into->setGeometry(x, y, 75, 25);
-    };
-    VideoViewPage = page(QStringLiteral("VideoViewPage"));
-    auto* panel7 = named(new QWidget, QStringLiteral("Panel7"));
-    column(VideoViewPage)->addWidget(panel7);
-    Label6 =
-        named(new QLabel(QStringLiteral("Video Playing in Show Screen"), panel7), QStringLiteral("Label6"));
-    Label6->move(16, 10);
-    Label2 = named(new QLabel(QStringLiteral("No Video Selected"), panel7), QStringLiteral("Label2"));
-    Label2->move(16, 32);
-    button(panel7, PlayBtn, QStringLiteral("PlayBtn"), QStringLiteral("Play"), 16, 60);
-    button(panel7, PauseBtn, QStringLiteral("PauseBtn"), QStringLiteral("Pause"), 16, 92);
-    button(panel7, ResumeBtn, QStringLiteral("ResumeBtn"), QStringLiteral("Resume"), 16, 124);
-    button(panel7, StopBtn, QStringLiteral("StopBtn"), QStringLiteral("Stop"), 16, 156);
-    button(panel7, ShowBtn, QStringLiteral("ShowBtn"), QStringLiteral("Show"), 112, 60);
-    button(panel7, HideBtn, QStringLiteral("HideBtn"), QStringLiteral("Hide"), 112, 92);
-    button(panel7, RestartBtn, QStringLiteral("RestartBtn"), QStringLiteral("Restart"), 112, 124);
-    PageControl5->addWidget(VideoViewPage);
-
-    PPTView = page(QStringLiteral("PPTView"));
-    auto* panel18 = named(new QWidget, QStringLiteral("Panel18"));
-    column(PPTView)->addWidget(panel18);
-    Label5 = named(new QLabel(QStringLiteral("Show PowerPoint"), panel18), QStringLiteral("Label5"));
-    Label5->move(16, 10);
-    Label7 = named(new QLabel(QStringLiteral("Not Selected"), panel18), QStringLiteral("Label7"));
-    Label7->move(16, 32);
-    button(panel18, PPTOpenBtn, QStringLiteral("PPTOpenBtn"), QStringLiteral("Open"), 16, 60);
-    button(panel18, PPTNextBtn, QStringLiteral("PPTNextBtn"), QStringLiteral("Next"), 16, 92);
-    button(panel18, PPTPreviousBtn, QStringLiteral("PPTPreviousBtn"), QStringLiteral("Previous"), 16, 124);
-    button(panel18, PPTCloseBtn, QStringLiteral("PPTCloseBtn"), QStringLiteral("Close"), 16, 156);
-    Edit1 = named(new QLineEdit(QStringLiteral("1"), panel18), QStringLiteral("Edit1"));
-    Edit1->setGeometry(112, 60, 75, 23);
-    button(panel18, PPTGotoBtn, QStringLiteral("PPTGotoBtn"), QStringLiteral("Goto"), 112, 92);
-    PageControl5->addWidget(PPTView);
+    // The live media pages follow the sections page.
+    LiveMedia = new TLiveMedia(Preview, Live, this);
+    TLiveVideoPage* video = LiveMedia->VideoPage;
+    VideoViewPage = video;
+    Label6 = video->Label6;
+    Label2 = video->Label2;
+    PlayBtn = video->PlayBtn;
+    PauseBtn = video->PauseBtn;
+    ResumeBtn = video->ResumeBtn;
+    StopBtn = video->StopBtn;
+    ShowBtn = video->ShowBtn;
+    HideBtn = video->HideBtn;
+    RestartBtn = video->RestartBtn;
+    TSlideShowPage* slides = LiveMedia->SlideShowPage;
+    PPTView = slides;
+    Label5 = slides->Label5;
+    Label7 = slides->Label7;
+    PPTOpenBtn = slides->PPTOpenBtn;
+    PPTNextBtn = slides->PPTNextBtn;
+    PPTPreviousBtn = slides->PPTPreviousBtn;
+    PPTCloseBtn = slides->PPTCloseBtn;
+    Edit1 = slides->Edit1;
+    PPTGotoBtn = slides->PPTGotoBtn;
     return Live;
 }
 
@@ -328,8 +317,6 @@ void TMainForm::FormCreate() {
     FFrame->SetCloseStyleCompact(true);
     Preview->FWantedPageIndex = 0;
     Preview->FWantedMediaPage = 0;
-    FPowerPointLoaded = false;
-    FVideoLoaded = false;
     PageControl1->setCurrentIndex(0);
     PageControl2->setCurrentIndex(0);
     PageControl4->setCurrentIndex(0);

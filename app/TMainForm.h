@@ -21,6 +21,7 @@ class TSongListPanel;
 class TFileListBox;
 class TImageList;
 class TLiveColumn;
+class TLiveMedia;
 class TMediaPlayer;
 class TPreviewColumn;
 class TPictureControl;
@@ -78,6 +79,7 @@ public:
     TMediaPlayer *WindowsMediaPlayer1, *WindowsMediaPlayer2;
     TPreviewColumn* Preview; // owns the preview column, its entry fields and its controls above
     TLiveColumn* Live;       // owns the live column and its controls above
+    TLiveMedia* LiveMedia;   // owns the live video and slide-show pages and their controls below
     QPushButton *PlayBtn, *PauseBtn, *ResumeBtn, *StopBtn, *ShowBtn, *HideBtn, *RestartBtn;
     QPushButton *PPTOpenBtn, *PPTNextBtn, *PPTPreviousBtn, *PPTCloseBtn, *PPTGotoBtn;
     const TImageList& MainImages;
@@ -101,11 +103,6 @@ private:
     QString FConnectionString;
     TSideMenuFrame* FFrame;
     bool FShown = false;
-
-public:
-    // State of the live media; the entry fields are the preview column's.
-    bool FPowerPointLoaded = false;
-    bool FVideoLoaded = false;
 };
 
 extern TMainForm* MainForm;

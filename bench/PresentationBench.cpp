@@ -76,53 +76,74 @@ Program& program() {
     return made;
 }
 
+// The steps of the road, each its own function so that a profiler can tell them apart.
+[[gnu::noinline]] void openInThePreview(Program& p, int row) {
+    p.Open(row);
+}
+[[gnu::noinline]] void goLive(Program& p) {
+    p.GoLive();
+}
+[[gnu::noinline]] void settle() {
+    QApplication::processEvents(); // the old panels go, the columns repaint
+}
+[[gnu::noinline]] void click(Program& p, int section) {
+    p.Click(section);
+}
+
 void BM_OpenSongOfTenSectionsInThePreview(benchmark::State& state) {
     Program& p = program();
     for (auto _ : state) {
-        p.Open(0);
-        QApplication::processEvents(); // the old panels go, the column repaints
+        openInThePreview(p, 0);
+        settle();
     }
 }
 BENCHMARK(BM_OpenSongOfTenSectionsInThePreview)->Unit(benchmark::kMillisecond);
 
+// Each go-live puts a song live that was not live just before (the two songs take turns), so no picture
+// prepared for the previous go-live can be used again.
 void BM_GoLiveWithTenSections(benchmark::State& state) {
     Program& p = program();
+    int row = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        p.Open(0);
-        QApplication::processEvents();
         DisplayScreen->WaitForPrepared();
+        openInThePreview(p, row);
+        settle();
+        row = 1 - row;
         state.ResumeTiming();
-        p.GoLive();
-        QApplication::processEvents();
+        goLive(p);
+        settle();
     }
     DisplayScreen->WaitForPrepared();
 }
-BENCHMARK(BM_GoLiveWithTenSections)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GoLiveWithTenSections)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
+// The song is opened in the preview and put live at once, and its first section clicked straight away.
 void BM_ClickRightAfterGoingLive(benchmark::State& state) {
     Program& p = program();
+    int row = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DisplayScreen->WaitForPrepared();
-        p.Open(0);
-        p.GoLive();
-        QApplication::processEvents();
+        openInThePreview(p, row);
+        goLive(p);
+        settle();
+        row = 1 - row;
         state.ResumeTiming();
-        p.Click(0);
+        click(p, 0);
     }
     DisplayScreen->WaitForPrepared();
 }
-BENCHMARK(BM_ClickRightAfterGoingLive)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClickRightAfterGoingLive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 void BM_ClickOnALiveSection(benchmark::State& state) {
     Program& p = program();
-    p.Open(0);
-    p.GoLive();
+    openInThePreview(p, 0);
+    goLive(p);
     DisplayScreen->WaitForPrepared();
     int i = 0;
     for (auto _ : state)
-        p.Click(i++ % 10);
+        click(p, i++ % 10);
 }
 BENCHMARK(BM_ClickOnALiveSection)->Unit(benchmark::kMillisecond)->UseRealTime();
 

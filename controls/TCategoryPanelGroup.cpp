@@ -35,6 +35,11 @@ TCategoryPanel::TCategoryPanel(const QString& caption, QWidget* parent) : QFrame
             }));
 }
 
+void TCategoryPanel::SetCaption(const QString& caption) {
+    FCaption = caption;
+    FHeader->setText(caption);
+}
+
 void TCategoryPanel::SetCollapsed(bool collapsed) {
     FCollapsed = collapsed;
     FContent->setVisible(!collapsed);
@@ -70,17 +75,25 @@ void TCategoryPanelGroup::ScrollLines(int lines, bool up) {
 
 void TCategoryPanelGroup::AddPanel(TCategoryPanel* panel) {
     panel->setParent(FPanels);
-    // Below the panels already there, above the closing stretch.
-    FLayout->insertWidget(FLayout->count() - 1, panel);
+    // Below the panels already there, above the spare ones and the closing stretch.
+    FLayout->insertWidget(FCategoryPanels.size(), panel);
     FCategoryPanels.append(panel);
+}
+
+TCategoryPanel* TCategoryPanelGroup::ReusePanel() {
+    if (FSparePanels.isEmpty())
+        return nullptr;
+    TCategoryPanel* panel = FSparePanels.takeFirst();
+    FCategoryPanels.append(panel);
+    panel->show();
+    return panel;
 }
 
 void TCategoryPanelGroup::ClearPanels() {
     while (!FCategoryPanels.isEmpty()) {
         TCategoryPanel* panel = FCategoryPanels.takeLast();
         panel->hide();
-        FLayout->removeWidget(panel);
-        panel->deleteLater();
+        FSparePanels.prepend(panel);
     }
 }
 

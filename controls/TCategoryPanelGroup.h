@@ -16,6 +16,7 @@ public:
     explicit TCategoryPanel(const QString& caption, QWidget* parent = nullptr);
 
     QString Caption() const { return FCaption; }
+    void SetCaption(const QString& caption);
     // Where the panel's content goes, below the header.
     QWidget* Content() const { return FContent; }
     QPushButton* Header() const { return FHeader; }
@@ -51,8 +52,12 @@ public:
     const QVector<TCategoryPanel*>& CategoryPanels() const { return FCategoryPanels; }
     // Adds a panel below the ones already there; the group owns it.
     void AddPanel(TCategoryPanel* panel);
-    // Removes every panel, from the last to the first. They are destroyed once control returns to the event
-    // loop, so a panel may clear its own group from inside one of its handlers.
+    // Puts back, below the panels already there, the first of the panels removed by ClearPanels, with its
+    // content as it was; nullptr when there is none left. The caller gives it its new caption and content.
+    TCategoryPanel* ReusePanel();
+    // Removes every panel, from the last to the first. They are kept, hidden, for ReusePanel: building
+    // panels costs far more than filling them again. A panel may clear its own group from inside one of its
+    // handlers.
     void ClearPanels();
     void ScrollToTop();
 
@@ -60,4 +65,6 @@ private:
     QWidget* FPanels;
     QVBoxLayout* FLayout;
     QVector<TCategoryPanel*> FCategoryPanels;
+    // Removed panels, hidden, in the layout below the ones shown, in their order.
+    QVector<TCategoryPanel*> FSparePanels;
 };

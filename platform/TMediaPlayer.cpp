@@ -4,11 +4,13 @@
 
 #include <QAudioOutput>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVideoWidget>
@@ -115,8 +117,13 @@ QMediaPlayer* TMediaPlayer::Player() {
             Guarded([this](qint64 position) { UpdatePosition(position); }));
     connect(FPlayer, &QMediaPlayer::mediaStatusChanged, this,
             Guarded([this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
-                    ApplyPendingPosition();
+                if (status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::BufferedMedia)
+                    return;
+                if (FAutoPlay)
+                    StartIfWanted();
+                else if (FSeekWhenLoaded || FPlayer->playbackState() == QMediaPlayer::PlayingState)
+                    ApplyPendingPosition(); // preloaded, or played before it had loaded
+                FSeekWhenLoaded = false;
             }));
     connect(FPlayer, &QMediaPlayer::errorOccurred, this,
             Guarded([this](QMediaPlayer::Error error, const QString& text) {
@@ -132,39 +139,110 @@ QVideoSink* TMediaPlayer::VideoSink() {
 }
 
 void TMediaPlayer::setURL(const QString& address) {
-    FURL = address;
-    FLastError.clear();
-    FStatus->hide();
+    if (!Load(address))
+        return;
+    // Playback starts once the media has loaded and the caller's steps are done, so that a position or a
+    // stop written right after the address takes effect without the media being started and held again.
+    FAutoPlay = true;
+    if (IsLoaded())
+        QTimer::singleShot(0, this, Guarded([this] { StartIfWanted(); }));
+}
+
+void TMediaPlayer::Preload(const QString& address, double seconds) {
+    if (!Load(address))
+        return;
+    // Seeking ahead decodes the picture at that position now, so that a play from there starts at once.
+    FPendingPosition = qRound64(seconds * 1000);
+    if (IsLoaded())
+        ApplyPendingPosition();
+    else
+        FSeekWhenLoaded = true;
+}
+
+bool TMediaPlayer::Load(const QString& address) {
+    // A media that failed is reported once, however often it is loaded again.
+    if (address != FURL) {
+        FLastError.clear();
+        FStatus->hide();
+    }
     FPendingPosition = -1;
+    FAutoPlay = false;
+    FSeekWhenLoaded = false;
+    // The same media, already loaded, starts again from its beginning without being loaded again.
+    if (address == FURL && FPlayer && IsLoaded()) {
+        Rewind();
+        return true;
+    }
+    FURL = address;
     const QUrl source = fileOfAddress(address);
-    if (address.isEmpty() || !source.isValid() || source.isEmpty()) {
-        if (FPlayer) {
-            FPlayer->stop();
+    const bool missing = source.isLocalFile() && !QFileInfo::exists(source.toLocalFile());
+    if (address.isEmpty() || !source.isValid() || source.isEmpty() || missing) {
+        if (FPlayer && !FPlayer->source().isEmpty())
             FPlayer->setSource(QUrl());
-        }
         if (!address.isEmpty())
             ShowError(tr("The media cannot be found: %1").arg(address));
-        return;
+        return false;
     }
-    Player()->stop();
-    FPlayer->setSource(source);
+    Player()->setSource(source);
+    return true;
+}
+
+// The media system makes a seek wait until the media has settled after a play or a pause. So a playing
+// media is rewound before it is paused, and a position for a media that is not playing is kept until it
+// starts: by then it has long settled.
+void TMediaPlayer::Rewind() {
+    if (FPlayer->playbackState() == QMediaPlayer::PlayingState) {
+        FPlayer->setPosition(0);
+        FPlayer->pause();
+        FPendingPosition = -1;
+    } else {
+        FPendingPosition = FPlayer->position() != 0 ? 0 : -1;
+    }
+}
+
+void TMediaPlayer::StartIfWanted() {
+    if (!FAutoPlay)
+        return;
+    FAutoPlay = false;
+    StartPlaying();
+}
+
+void TMediaPlayer::StartPlaying() {
+    Player();
+    if (IsLoaded())
+        ApplyPendingPosition();
     FPlayer->play();
 }
 
+bool TMediaPlayer::IsLoaded() const {
+    switch (FPlayer->mediaStatus()) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::EndOfMedia:
+        return FPlayer->error() == QMediaPlayer::NoError;
+    default:
+        return false;
+    }
+}
+
 void TMediaPlayer::ShowError(const QString& message) {
-    // The player reports a failure once, in its own window; the operator goes on.
-    if (FLastError == message)
+    // The player reports the first failure of a media once, in its own window; the operator goes on.
+    if (!FLastError.isEmpty())
         return;
     FLastError = message;
     FStatus->setText(message);
-    FStatus->show();
+    // Without buttons the player shows only the picture: the message goes to those who watch the player.
+    FStatus->setVisible(FBar->isVisibleTo(this));
     emit loadFailed(message);
 }
 
 void TMediaPlayer::ApplyPendingPosition() {
     if (FPendingPosition < 0 || !FPlayer || !FPlayer->isSeekable())
         return;
-    FPlayer->setPosition(FPendingPosition);
+    // Within a frame of where the media stands, a seek would only decode the same picture again.
+    if (qAbs(FPlayer->position() - FPendingPosition) > 20)
+        FPlayer->setPosition(FPendingPosition);
     FPendingPosition = -1;
 }
 
@@ -181,20 +259,28 @@ void TMediaPlayer::setStretchToFit(bool stretch) {
 
 void TMediaPlayer::setUiMode(const QString& mode) {
     FUiMode = mode;
-    FBar->setVisible(mode.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0);
+    const bool buttons = mode.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0;
+    FBar->setVisible(buttons);
+    if (!buttons)
+        FStatus->hide();
 }
 
 void TMediaPlayer::Controls::play() {
-    FPlayer.Player()->play();
+    FPlayer.FAutoPlay = false;
+    FPlayer.StartPlaying();
 }
 
 void TMediaPlayer::Controls::pause() {
+    FPlayer.FAutoPlay = false;
     FPlayer.Player()->pause();
 }
 
 void TMediaPlayer::Controls::stop() {
+    // Held at the beginning rather than torn down: the media stays loaded and the next play starts at once.
+    FPlayer.FAutoPlay = false;
+    FPlayer.FPendingPosition = -1;
     if (FPlayer.FPlayer)
-        FPlayer.FPlayer->stop();
+        FPlayer.Rewind();
 }
 
 double TMediaPlayer::Controls::currentPosition() const {
@@ -205,8 +291,9 @@ double TMediaPlayer::Controls::currentPosition() const {
 
 void TMediaPlayer::Controls::setCurrentPosition(double seconds) {
     const qint64 ms = qRound64(seconds * 1000);
-    if (FPlayer.FPlayer && FPlayer.FPlayer->isSeekable()) {
-        FPlayer.FPlayer->setPosition(ms);
+    QMediaPlayer* player = FPlayer.FPlayer;
+    if (player && player->playbackState() == QMediaPlayer::PlayingState && player->isSeekable()) {
+        player->setPosition(ms);
         FPlayer.FPendingPosition = -1;
     } else {
         FPlayer.FPendingPosition = ms;

@@ -43,6 +43,9 @@ public:
     QString URL() const { return FURL; }
     // Loads the media at the address, replacing what the player held, and starts playing it.
     void setURL(const QString& address);
+    // Loads the media at the address and holds it at the position without playing it, so that a later
+    // play of the same address from there starts at once.
+    void Preload(const QString& address, double seconds);
     bool stretchToFit() const { return FStretchToFit; }
     void setStretchToFit(bool stretch);
     QString uiMode() const { return FUiMode; }
@@ -54,11 +57,22 @@ public:
     QMediaPlayer* Player();
     QVideoSink* VideoSink();
     const QString& LastError() const { return FLastError; }
+    // The media is loaded and can be played at once.
+    bool IsReady() const { return FPlayer && IsLoaded(); }
 
 signals:
     void loadFailed(const QString& message);
 
 private:
+    // Loads the address; false when there is nothing to play (no address, not found).
+    bool Load(const QString& address);
+    bool IsLoaded() const;
+    // Holds the media at its beginning.
+    void Rewind();
+    // Starts playback asked for by writing an address, unless a stop or pause came since.
+    void StartIfWanted();
+    // Starts playback from the position written last.
+    void StartPlaying();
     void ShowError(const QString& message);
     void ApplyPendingPosition();
     void UpdatePosition(qint64 position);
@@ -76,4 +90,6 @@ private:
     QString FLastError;
     bool FStretchToFit = false;
     qint64 FPendingPosition = -1;
+    bool FAutoPlay = false;
+    bool FSeekWhenLoaded = false;
 };

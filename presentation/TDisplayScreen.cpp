@@ -6,8 +6,9 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPromise>
+#include <QThreadPool>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 TDisplayScreen* DisplayScreen = nullptr;
 
@@ -68,13 +69,14 @@ QImage TDisplayScreen::ScaledBackground() {
 
 void TDisplayScreen::TextToScreen(const QString& aText, const QString& aCW, int aSZ) {
     FRepaint = [this, aText, aCW, aSZ] { TextToScreen(aText, aCW, aSZ); };
-    const auto prepared = FPrepared.constFind(aText);
-    if (prepared != FPrepared.cend() && prepared->Window == FSurface.size() && prepared->Copyright == aCW &&
+    const auto prepared = FPrepared.find(aText);
+    if (prepared != FPrepared.end() && prepared->Window == FSurface.size() && prepared->Copyright == aCW &&
         prepared->Percent == aSZ && prepared->Background == LiveBackground().cacheKey() &&
         (prepared->Result.isFinished() || prepared->Result.isRunning())) {
         // The picture was painted when the section went live: putting it up is all that is left. One still
         // being painted is nearer to done than a new one; one not started yet is painted here instead.
-        const Picture picture = prepared->Result.result();
+        prepared->Result.waitForFinished();
+        const Picture picture = prepared->Result.resultCount() > 0 ? prepared->Result.resultAt(0) : Picture{};
         if (!picture.Image.isNull()) {
             FSurface = picture.Image;
             Measured(picture.Layout);
@@ -136,22 +138,41 @@ void TDisplayScreen::PrepareSections(const QStringList& sections, const QString&
     const qsizetype pictureBytes = qsizetype(window.width()) * window.height() * 4;
     const qsizetype most = std::max<qsizetype>(1, MaxPreparedBytes / std::max<qsizetype>(1, pictureBytes));
     const quint64 generation = *FGeneration;
+    // One job paints the sections one after another, the first (the one most likely clicked next) first.
+    // Qt's raster engine hands the parts of a large fill to the global thread pool and waits for them,
+    // except on that pool's own threads. One render per pool thread kept every thread busy and left the main
+    // window's painting waiting for whole renders; one job on one pool thread fills by itself and leaves
+    // the other threads to the window.
+    auto promises = std::make_shared<std::vector<std::pair<QString, QPromise<Picture>>>>();
     for (const QString& text : sections) {
         if (FPrepared.size() >= most)
             break;
         if (FPrepared.contains(text))
             continue;
-        Prepared prepared{window, source, aCW, aSZ, {}};
-        prepared.Result = QtConcurrent::run([=, current = FGeneration] {
-            if (*current != generation)
-                return Picture{};
-            const SectionLayout layout = SectionPainter::Fit(text, window);
-            if (*current != generation)
-                return Picture{};
-            return Picture{SectionPainter::Render(window, background, layout, aCW, aSZ), layout};
-        });
-        FPrepared.insert(text, prepared);
+        QPromise<Picture> promise;
+        FPrepared.insert(text, Prepared{window, source, aCW, aSZ, promise.future()});
+        promises->emplace_back(text, std::move(promise));
     }
+    if (promises->empty())
+        return;
+    QThreadPool::globalInstance()->start([=, current = FGeneration] {
+        for (auto& [text, promise] : *promises) {
+            promise.start();
+            Picture picture;
+            try {
+                if (*current == generation) {
+                    const SectionLayout layout = SectionPainter::Fit(text, window);
+                    if (*current == generation)
+                        picture =
+                            Picture{SectionPainter::Render(window, background, layout, aCW, aSZ), layout};
+                }
+            } catch (...) {
+                // No picture: the section is painted at the click instead, where a failure is reported.
+            }
+            promise.addResult(picture);
+            promise.finish();
+        }
+    });
 }
 
 bool TDisplayScreen::IsPrepared(const QString& aText, const QString& aCW, int aSZ) const {

@@ -42,8 +42,9 @@ public:
 
     // Paints the pictures of these sections ahead of time, off the user-interface thread, for the current
     // window size and live background, so that showing one of them later only puts a finished picture up.
-    // A newer call wins: the pictures of an older one are dropped without waiting for them. At most
-    // MaxPreparedBytes of pictures are kept, the first sections first.
+    // They are painted one after another, the first first. A newer call wins: the pictures of an older one
+    // are dropped without waiting for them. At most MaxPreparedBytes of pictures are kept, the first
+    // sections first.
     void PrepareSections(const QStringList& sections, const QString& aCW, int aSZ);
     static constexpr qsizetype MaxPreparedBytes = 160 * 1024 * 1024;
     bool IsPrepared(const QString& aText, const QString& aCW, int aSZ) const;

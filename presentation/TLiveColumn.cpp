@@ -72,14 +72,12 @@ void TLiveColumn::LoadLiveBackground() {
 }
 
 void TLiveColumn::AddLiveSection(const QString& caption, const QString& text) {
-    auto* panel = new TCategoryPanel(caption);
-    panel->SetPanelHeight(SectionHeight);
-    panel->OnCollapse = [this](TCategoryPanel* collapsed) { CategoryPanelCollapse(collapsed); };
-    auto* memo = new TSectionMemo(panel->Content());
-    column(panel->Content())->addWidget(memo);
+    TSectionMemo* memo = TSectionMemo::AddSection(*CategoryPanelGroup2, caption, SectionHeight);
+    CategoryPanelGroup2->CategoryPanels().last()->OnCollapse = [this](TCategoryPanel* collapsed) {
+        CategoryPanelCollapse(collapsed);
+    };
     memo->SetText(text);
     memo->OnClick = [this](TSectionMemo* clicked) { MemoClick(clicked); };
-    CategoryPanelGroup2->AddPanel(panel);
 }
 
 void TLiveColumn::ClearLiveSections() {

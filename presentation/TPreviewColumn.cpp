@@ -209,7 +209,7 @@ void TPreviewColumn::ListBox1DblClick(QObject* Sender) {
 
 void TPreviewColumn::SongToPreview() {
     {
-        TRedrawSuspended suspended(window());
+        TRedrawSuspended suspended({PageControl3});
         ClearPreviewSections();
         PageControl3->setCurrentWidget(SongPreviewPage);
         for (const SongSections::Section& section : SongSections::Split(FSongArray[4])) {
@@ -225,13 +225,11 @@ void TPreviewColumn::SongToPreview() {
 }
 
 TSectionMemo* TPreviewColumn::AddPreviewSection(const QString& caption) {
-    auto* panel = new TCategoryPanel(caption);
-    panel->SetPanelHeight(SectionHeight);
-    panel->OnCollapse = [this](TCategoryPanel* collapsed) { CategoryPanelCollapse(collapsed); };
-    auto* memo = new TSectionMemo(panel->Content());
-    column(panel->Content())->addWidget(memo);
+    TSectionMemo* memo = TSectionMemo::AddSection(*CategoryPanelGroup1, caption, SectionHeight);
+    CategoryPanelGroup1->CategoryPanels().last()->OnCollapse = [this](TCategoryPanel* collapsed) {
+        CategoryPanelCollapse(collapsed);
+    };
     memo->OnDblClick = [this](TSectionMemo* clicked) { MemoDblClick(clicked); };
-    CategoryPanelGroup1->AddPanel(panel);
     return memo;
 }
 
@@ -241,15 +239,9 @@ void TPreviewColumn::ClearPreviewSections() {
 
 void TPreviewColumn::MemoDblClick(QObject*) {
     {
-        TRedrawSuspended suspended(window());
+        TRedrawSuspended suspended({FLive->PageControl5, PageControl3, FSchedule->ListBox1});
         FLive->TakeLive(FPreviewImage, FPreviewCR, *CategoryPanelGroup1);
-        QListWidget* list = FSchedule->ListBox1;
-        // A list that has shrunk since leaves nothing selected, so nothing is opened.
-        if (FListNextUp >= 0 && FListNextUp < list->count())
-            list->setCurrentRow(FListNextUp, QItemSelectionModel::ClearAndSelect);
-        else
-            list->clearSelection();
-        ListBox1DblClick(this);
+        PreviewNextUp(false);
     }
     FLive->CategoryPanelGroup2->update();
     FSchedule->ListBox1->viewport()->update();
@@ -260,6 +252,16 @@ void TPreviewColumn::MemoDblClick(QObject*) {
         PageControl2->setCurrentIndex(FWantedMediaPage);
         FWantedMediaPage = 0;
     }
+}
+
+void TPreviewColumn::PreviewNextUp(bool switchPages) {
+    QListWidget* list = FSchedule->ListBox1;
+    // A list that has shrunk since leaves nothing selected, so nothing is opened.
+    if (FListNextUp >= 0 && FListNextUp < list->count())
+        list->setCurrentRow(FListNextUp, QItemSelectionModel::ClearAndSelect);
+    else
+        list->clearSelection();
+    ListBox1DblClick(switchPages ? static_cast<QObject*>(list) : this);
 }
 
 void TPreviewColumn::CategoryPanelCollapse(TCategoryPanel* panel) {

@@ -35,6 +35,9 @@ public:
     void ClearPreviewSections();
     // Puts the preview live and opens the next entry in the preview.
     void MemoDblClick(QObject* Sender);
+    // Selects the entry next up in the schedule and opens it here; with switchPages, exactly as a
+    // double-click in the schedule would.
+    void PreviewNextUp(bool switchPages);
     void CategoryPanelCollapse(TCategoryPanel* panel);
     void Button8Click();
     void Button11Click();

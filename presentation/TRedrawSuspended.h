@@ -1,25 +1,30 @@
 #pragma once
 
 #include <QPointer>
+#include <QVector>
 #include <QWidget>
+#include <initializer_list>
 
-// Suspends a window's redrawing for the lifetime of the guard and resumes it at the end, also when the work
-// in between fails. Nested guards leave the resuming to the outermost.
+// Suspends the redrawing of the parts of a window being rebuilt for the lifetime of the guard and resumes it
+// at the end, also when the work in between fails. Only those parts are drawn again afterwards, not the
+// whole window. Nested guards leave the resuming to the outermost.
 class TRedrawSuspended {
 public:
-    explicit TRedrawSuspended(QWidget* widget)
-        : FWidget(widget), FWasEnabled(widget && widget->updatesEnabled()) {
-        if (FWasEnabled)
-            widget->setUpdatesEnabled(false);
+    explicit TRedrawSuspended(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* widget : widgets)
+            if (widget && widget->updatesEnabled()) {
+                widget->setUpdatesEnabled(false);
+                FWidgets.append(widget);
+            }
     }
     ~TRedrawSuspended() {
-        if (FWidget && FWasEnabled)
-            FWidget->setUpdatesEnabled(true);
+        for (const QPointer<QWidget>& widget : FWidgets)
+            if (widget)
+                widget->setUpdatesEnabled(true);
     }
     TRedrawSuspended(const TRedrawSuspended&) = delete;
     TRedrawSuspended& operator=(const TRedrawSuspended&) = delete;
 
 private:
-    QPointer<QWidget> FWidget;
-    bool FWasEnabled;
+    QVector<QPointer<QWidget>> FWidgets;
 };

@@ -1,9 +1,12 @@
 #include "presentation/TSectionMemo.h"
 
+#include "controls/TCategoryPanelGroup.h"
+#include "controls/WidgetBuilding.h"
 #include "platform/Guarded.h"
 
 #include <QMouseEvent>
 #include <QPointer>
+#include <QVBoxLayout>
 
 TSectionMemo::TSectionMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
@@ -11,6 +14,31 @@ TSectionMemo::TSectionMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAutoFillBackground(true);
     SetColor(Qt::white);
+}
+
+TSectionMemo* TSectionMemo::AddSection(TCategoryPanelGroup& group, const QString& caption, int height) {
+    TCategoryPanel* panel = group.ReusePanel();
+    if (!panel) {
+        panel = new TCategoryPanel(caption);
+        panel->SetPanelHeight(height);
+        auto* memo = new TSectionMemo(panel->Content());
+        column(panel->Content())->addWidget(memo);
+        group.AddPanel(panel);
+        return memo;
+    }
+    panel->SetCaption(caption);
+    panel->SetCollapsed(false);
+    panel->SetPanelHeight(height);
+    auto* memo = panel->Content()->findChild<TSectionMemo*>();
+    if (!memo) {
+        memo = new TSectionMemo(panel->Content());
+        column(panel->Content())->addWidget(memo);
+    }
+    memo->FPressed = false;
+    memo->clear();
+    if (memo->Color() != QColor(Qt::white))
+        memo->SetColor(Qt::white);
+    return memo;
 }
 
 QString TSectionMemo::Text() const {

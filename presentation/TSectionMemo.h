@@ -3,11 +3,17 @@
 #include <QPlainTextEdit>
 #include <functional>
 
+class TCategoryPanelGroup;
+
 // The read-only memo of a section panel, with a vertical scroll bar. Its text is the section's body lines.
 class TSectionMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TSectionMemo(QWidget* parent = nullptr);
+
+    // Adds a section panel below the group's panels and returns its memo, empty, white and at the top: a
+    // panel the group kept from its last clearing when there is one, otherwise a new one.
+    static TSectionMemo* AddSection(TCategoryPanelGroup& group, const QString& caption, int height);
 
     // The lines joined by CR LF.
     QString Text() const;

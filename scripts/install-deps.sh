@@ -11,6 +11,7 @@ packages=(
   fonts-crosextra-carlito fontconfig
   xvfb xauth x11-utils x11-xserver-utils
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav ffmpeg
+  libreoffice-impress-nogui libpoppler-qt6-dev poppler-utils
   time
 )
 

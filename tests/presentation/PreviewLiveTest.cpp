@@ -14,6 +14,7 @@
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SystemLeakSuppressions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,21 +24,13 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QVideoFrame>
 #include <QVideoSink>
-
-// The media system's libraries keep what they set up when they start (device probing, the sound server's
-// connection, the video windows' surfaces their sinks hold) until the process ends; the leak checker of
-// sanitizer builds is told to leave them alone.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgstreamer-1.0.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libpulse.so\n"
-           "leak:libgstvulkan-1.0.so\nleak:vasprintf\nleak:libqoffscreen.so\nleak:QPlatformBackingStore\n"
-           "leak:QRasterPaintEngine\nleak:QSurfaceFormat\nleak:QImageData::create\nleak:libsrt-gnutls.so\n";
-}
 
 namespace {
 
@@ -206,6 +199,63 @@ TEST_F(PreviewLiveTest, ClickedLiveSectionsAreHighlightedAndSentToTheDisplay) {
     for (const TSectionMemo* memo : live->LiveMemos())
         EXPECT_EQ(memo->Color(), White);
     EXPECT_TRUE(live->FLastMemo.isNull());
+}
+
+// The panels of a rebuilt column are those of the last rebuild filled again: nothing of the song shown
+// before may be left in them, and panels added beyond them stack below in order.
+TEST_F(PreviewLiveTest, RebuiltSectionsShowNothingOfTheSongBefore) {
+    append(song(
+        QStringLiteral("Long"),
+        QStringLiteral("Verse 1\r\none\r\nChorus\r\ntwo\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\nBridge\r\nthree")));
+    append(song(QStringLiteral("Short"), QStringLiteral("Ending\r\nlast words\r\nVerse 9\r\nnine")));
+    append(
+        song(QStringLiteral("Longer"), QStringLiteral("A\r\nVERSE a\r\nx\r\nVERSE b\r\ny\r\nVERSE c\r\nz\r\n"
+                                                      "VERSE d\r\nw")));
+    open(0);
+    TSectionMemo* scrolled = preview->PreviewMemos()[1];
+    scrolled->verticalScrollBar()->setValue(scrolled->verticalScrollBar()->maximum());
+    QTest::mouseClick(MainForm->Button11, Qt::LeftButton); // "Long" live, "Short" in the preview
+    QTest::mouseClick(live->LiveMemos()[0]->viewport(), Qt::LeftButton);
+    ASSERT_EQ(live->LiveMemos()[0]->Color(), SkyBlue);
+    live->LiveMemos()[1]->verticalScrollBar()->setValue(3);
+
+    QTest::mouseClick(MainForm->Button11, Qt::LeftButton); // "Short" live, "Longer" in the preview
+    EXPECT_EQ(captions(MainForm->CategoryPanelGroup2), (QStringList{"Ending", "Verse 9"}));
+    EXPECT_EQ(texts(live->LiveMemos()), (QStringList{"last words", "nine"}));
+    for (const TSectionMemo* memo : live->LiveMemos()) {
+        EXPECT_EQ(memo->Color(), White);
+        EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
+    }
+    EXPECT_TRUE(live->FLastMemo.isNull());
+    EXPECT_EQ(captions(MainForm->CategoryPanelGroup1),
+              (QStringList{"VERSE a", "VERSE b", "VERSE c", "VERSE d"}));
+    EXPECT_EQ(texts(preview->PreviewMemos()), (QStringList{"x", "y", "z", "w"}));
+    for (const TSectionMemo* memo : preview->PreviewMemos())
+        EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
+
+    // Only the sections shown take room, top to bottom, each with its own caption on its header.
+    const auto shownInOrder = [](const TCategoryPanelGroup* group) {
+        int shown = 0;
+        for (const TCategoryPanel* panel : group->Panels()->findChildren<TCategoryPanel*>())
+            shown += panel->isVisibleTo(group) ? 1 : 0;
+        const QVector<TCategoryPanel*>& panels = group->CategoryPanels();
+        for (int i = 0; i < panels.size(); ++i) {
+            if (!panels[i]->isVisibleTo(group) || panels[i]->Header()->text() != panels[i]->Caption() ||
+                panels[i]->Collapsed() || panels[i]->height() != 100)
+                return false;
+            if (i > 0 && panels[i]->y() != panels[i - 1]->y() + 100)
+                return false;
+        }
+        return shown == panels.size();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return shownInOrder(MainForm->CategoryPanelGroup2); }));
+    EXPECT_TRUE(WaitUntil([&] { return shownInOrder(MainForm->CategoryPanelGroup1); }));
+
+    // A click on a section of the new live song sends that song's words.
+    QTest::mouseClick(live->LiveMemos()[1]->viewport(), Qt::LeftButton);
+    EXPECT_EQ(DisplayScreen->LongestLine(), QStringLiteral("nine"));
+    EXPECT_EQ(live->LiveMemos()[1]->Color(), SkyBlue);
+    EXPECT_EQ(live->LiveMemos()[0]->Color(), White);
 }
 
 TEST_F(PreviewLiveTest, BadEntriesAndAShrunkScheduleOpenNothing) {

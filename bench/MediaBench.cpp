@@ -1,0 +1,160 @@
+// Live video in the real windows: from "Play" to the first frame on the display for a video already
+// previewed and handed on, and the longest time the operator's window is held up while videos load and play.
+#include "app/Startup.h"
+#include "app/TMainForm.h"
+#include "bench/BenchMain.h"
+#include "data/ConnectionConfig.h"
+#include "media/TLiveMedia.h"
+#include "media/TLiveVideoPage.h"
+#include "platform/TMediaPlayer.h"
+#include "presentation/TDisplayScreen.h"
+#include "presentation/TPreviewColumn.h"
+#include "schedule/ScheduleEntry.h"
+#include "schedule/TScheduleList.h"
+#include "tools/DemoSongs.h"
+#include "tools/LibraryCreator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+template <typename Condition> bool waitFor(Condition condition, int timeoutMs = 15000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Measures the longest gap between the turns of the user-interface thread's event loop.
+class StallWatch {
+public:
+    StallWatch() {
+        FTimer.setInterval(1);
+        QObject::connect(&FTimer, &QTimer::timeout, &FTimer,
+                         [this] { FLongest = std::max(FLongest, FSince.restart()); });
+        FSince.start();
+        FTimer.start();
+    }
+    qint64 Longest() const { return FLongest; }
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FSince;
+    qint64 FLongest = 0;
+};
+
+struct Program {
+    Program() {
+        const QString database = dir.filePath(QStringLiteral("songs.db"));
+        LibraryCreator::WriteSongDatabase(database, {}, LibraryCreator::DefaultSettings(dir.path()));
+        const QString config = dir.filePath(QStringLiteral("quiremark.conf"));
+        ConnectionConfig::WriteDatabasePath(database, config);
+        QDir(dir.path()).mkpath(QStringLiteral("Video"));
+        QProcess ffmpeg;
+        // Thirty seconds of 720p H.264 with a sound track, as a service video might be.
+        ffmpeg.start(
+            QStringLiteral("ffmpeg"),
+            QStringLiteral("-y -loglevel error -f lavfi -i testsrc=duration=30:size=1280x720:rate=30 "
+                           "-f lavfi -i sine=duration=30 -c:v libx264 -preset veryfast -pix_fmt yuv420p "
+                           "-c:a aac -shortest")
+                    .split(u' ')
+                << dir.filePath(QStringLiteral("Video/clip.mp4")));
+        if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
+            qFatal("ffmpeg could not make the clip");
+        CreateApplicationWindows({config});
+        MainForm->show();
+        DisplayScreen->setGeometry(0, 0, 1920, 1080);
+        MainForm->ScheduleList->SetEntries(
+            {ScheduleEntry::MakeVideoEntry(QStringLiteral("clip.mp4"), dir.path())});
+        QApplication::processEvents();
+        display = DisplayScreen->WindowsMediaPlayer1;
+        page = MainForm->LiveMedia->VideoPage;
+    }
+    ~Program() { DestroyApplicationWindows(); }
+
+    // Previews the video, plays it there to 5 s and hands it on, as the operator does.
+    void PreviewAndHandOn() {
+        MainForm->ListBox1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        MainForm->Preview->ListBox1DblClick(MainForm->ListBox1);
+        TMediaPlayer* preview = MainForm->WindowsMediaPlayer2;
+        waitFor([&] { return preview->IsReady(); });
+        preview->controls.play();
+        waitFor([&] { return preview->controls.currentPosition() >= 5.0; });
+        page->Panel6DblClick();
+    }
+    // From "Play" to the first frame the display's player delivers.
+    void PlayToFirstFrame() {
+        bool framed = false;
+        auto c = QObject::connect(display->VideoSink(), &QVideoSink::videoFrameChanged, display,
+                                  [&](const QVideoFrame& frame) { framed = framed || frame.isValid(); });
+        page->PlayBtnClick();
+        waitFor([&] { return framed; });
+        QObject::disconnect(c);
+    }
+
+    QTemporaryDir dir;
+    TMediaPlayer* display = nullptr;
+    TLiveVideoPage* page = nullptr;
+};
+
+Program& program() {
+    static Program made;
+    return made;
+}
+
+void BM_PlayToFirstFrameOfAPreviewedVideo(benchmark::State& state) {
+    Program& p = program();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.PreviewAndHandOn();
+        // The display's player has loaded the handed-on video by the time the operator presses "Play".
+        waitFor([&] { return p.display->IsReady(); });
+        state.ResumeTiming();
+        p.PlayToFirstFrame();
+        state.PauseTiming();
+        p.page->StopBtnClick();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlayToFirstFrameOfAPreviewedVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The whole road of a video, with the longest hold-up of the operator's window reported as a counter.
+void BM_WindowWhileVideosLoadAndPlay(benchmark::State& state) {
+    Program& p = program();
+    qint64 longest = 0;
+    for (auto _ : state) {
+        StallWatch watch;
+        p.PreviewAndHandOn();
+        p.PlayToFirstFrame();
+        QElapsedTimer playing;
+        playing.start();
+        waitFor([&] { return playing.elapsed() > 2000; });
+        p.page->PauseBtnClick();
+        p.page->ResumeBtnClick();
+        p.page->PauseBtnClick();
+        p.page->StopBtnClick();
+        QApplication::processEvents();
+        longest = std::max(longest, watch.Longest());
+    }
+    state.counters["longest_stall_ms"] = static_cast<double>(longest);
+}
+BENCHMARK(BM_WindowWhileVideosLoadAndPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunWidgetBenchmarks(argc, argv);
+}

@@ -1,0 +1,165 @@
+// Speed of the slide-show program: opening a 30-slide presentation that was converted before until its
+// first slide is on the show window, "Next" until the next slide is on it (at an operator's pace, with the
+// slide rendered ahead, and pressed again at once), and, for information, converting a small .odp with
+// LibreOffice. The show window is 1920 x 1080.
+#include "bench/BenchMain.h"
+#include "media/SlideCache.h"
+#include "media/TPresentationApp.h"
+#include "media/TSlidePages.h"
+#include "media/TSlideShowWindow.h"
+#include "tests/media/SlideShowFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A .pptx whose PDF is in the cache already, as after its first showing.
+struct Converted {
+    Converted() {
+        const QString pdf = dir.filePath(QStringLiteral("slides.pdf"));
+        WriteSlides(pdf, 30);
+        QFile source(dir.filePath(QStringLiteral("Thirty.pptx")));
+        source.open(QIODevice::WriteOnly);
+        source.write(QByteArray(2 * 1024 * 1024, 'x')); // a presentation of 2 MB to read for its key
+        source.close();
+        TPresentationApp::Settings().CacheFolder = dir.filePath(QStringLiteral("cache"));
+        const TSlideCache cache(TPresentationApp::Settings().CacheFolder);
+        QDir().mkpath(cache.Folder());
+        QFile::copy(pdf, cache.PdfPath(TSlideCache::KeyOf(source.fileName())));
+        Presentation = source.fileName();
+    }
+    QTemporaryDir dir;
+    QString Presentation;
+};
+
+const Converted& converted() {
+    static const Converted made;
+    return made;
+}
+
+TSlideShowWindow& open(TPresentationApp& program, const QString& file) {
+    program.SetVisible(1);
+    const std::shared_ptr<TPresentation> presentation = program.Presentations().Open(file, 1, 0, 1);
+    presentation->SlideShowSettings().Run();
+    TSlideShowWindow& window = presentation->SlideShowWindow();
+    window.repaint();
+    return window;
+}
+
+void BM_OpenToTheFirstSlideShown(benchmark::State& state) {
+    const QString file = converted().Presentation;
+    for (auto _ : state) {
+        const std::shared_ptr<TPresentationApp> program = TPresentationApp::Connect();
+        open(*program, file);
+        state.PauseTiming();
+        program->Quit();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenToTheFirstSlideShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each "Next" after the slides ahead were rendered, as when the operator talks between slides.
+void BM_NextRenderedAhead(benchmark::State& state) {
+    const std::shared_ptr<TPresentationApp> program = TPresentationApp::Connect();
+    TSlideShowWindow& window = open(*program, converted().Presentation);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (window.View().CurrentSlide() == window.View().SlidesCount())
+            window.View().GoToSlide(1);
+        window.View().Pages().WaitForRenderedAhead();
+        state.ResumeTiming();
+        window.View().Next();
+    }
+    state.counters["shown_width"] = window.Picture().width();
+    state.counters["visible"] = window.isVisible();
+    program->Quit();
+}
+BENCHMARK(BM_NextRenderedAhead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Next" pressed again at once, before the slides ahead are ready.
+void BM_NextInQuickSuccession(benchmark::State& state) {
+    const std::shared_ptr<TPresentationApp> program = TPresentationApp::Connect();
+    TSlideShowWindow& window = open(*program, converted().Presentation);
+    for (auto _ : state) {
+        if (window.View().CurrentSlide() == window.View().SlidesCount()) {
+            state.PauseTiming();
+            window.View().GoToSlide(1);
+            window.View().Pages().WaitForRenderedAhead();
+            state.ResumeTiming();
+        }
+        window.View().Next();
+    }
+    program->Quit();
+}
+BENCHMARK(BM_NextInQuickSuccession)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const char* const Flat = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation">
+ <office:automatic-styles><style:style style:name="red" style:family="graphic"><style:graphic-properties
+  draw:fill="solid" draw:fill-color="#ff0000" draw:stroke="none"/></style:style></office:automatic-styles>
+ <office:body><office:presentation>
+  <draw:page draw:name="one"><draw:rect draw:style-name="red" svg:x="0cm" svg:y="0cm" svg:width="28cm"
+   svg:height="21cm"/></draw:page>
+ </office:presentation></office:body>
+</office:document>
+)";
+
+// For information: one conversion of a small .odp by LibreOffice, its profile already made.
+void BM_ConvertAnOdp(benchmark::State& state) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
+        state.SkipWithError("LibreOffice (soffice) is not installed");
+        return;
+    }
+    QTemporaryDir dir;
+    QFile flat(dir.filePath(QStringLiteral("one.fodp")));
+    flat.open(QIODevice::WriteOnly);
+    flat.write(Flat);
+    flat.close();
+    QProcess make;
+    make.start(
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odp"),
+         QStringLiteral("--outdir"), dir.path(), flat.fileName()});
+    make.waitForFinished(120000);
+    const QString odp = dir.filePath(QStringLiteral("one.odp"));
+    TPresentationApp::Settings().CacheFolder = dir.filePath(QStringLiteral("cache"));
+    const std::shared_ptr<TPresentationApp> program = TPresentationApp::Connect();
+    program->PdfFor(odp); // makes the converter's profile
+    const TSlideCache cache(TPresentationApp::Settings().CacheFolder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(cache.PdfPath(TSlideCache::KeyOf(odp)));
+        state.ResumeTiming();
+        program->PdfFor(odp);
+    }
+    program->Quit();
+}
+BENCHMARK(BM_ConvertAnOdp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // One screen of the display's size, so the show window really is 1920 x 1080.
+    QTemporaryDir screens;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QFile config(screens.filePath(QStringLiteral("screen.json")));
+        config.open(QIODevice::WriteOnly);
+        config.write(R"({"screens":[{"name":"0-display","x":0,"y":0,"width":1920,"height":1080}]})");
+        config.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toUtf8());
+    }
+    return RunWidgetBenchmarks(argc, argv);
+}

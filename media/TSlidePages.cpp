@@ -1,0 +1,99 @@
+#include "media/TSlidePages.h"
+
+#include "platform/Exception.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <mutex>
+#include <poppler-qt6.h>
+
+struct TSlidePages::Document {
+    std::mutex Lock; // Poppler's documents are not made for use by two threads at once
+    std::unique_ptr<Poppler::Document> Pdf;
+    int Count = 0;
+};
+
+TSlidePages::TSlidePages(const QString& pdf) : FDocument(std::make_shared<Document>()) {
+    // What Poppler has to say about a damaged file reaches the operator as the failure to open it.
+    static const bool quiet = [] {
+        Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+        return true;
+    }();
+    Q_UNUSED(quiet);
+    const QString name = QFileInfo(pdf).fileName();
+    FDocument->Pdf = Poppler::Document::load(pdf);
+    if (!FDocument->Pdf)
+        throw Exception(QStringLiteral("\"%1\" cannot be read as a presentation.").arg(name));
+    if (FDocument->Pdf->isLocked())
+        throw Exception(QStringLiteral("\"%1\" is protected by a password.").arg(name));
+    FDocument->Count = FDocument->Pdf->numPages();
+    if (FDocument->Count < 1)
+        throw Exception(QStringLiteral("\"%1\" has no slides.").arg(name));
+    FDocument->Pdf->setRenderHint(Poppler::Document::Antialiasing);
+    FDocument->Pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+    // One page at a time: the renders share the document, and the nearest page is asked for first.
+    FPool.setMaxThreadCount(1);
+}
+
+TSlidePages::~TSlidePages() {
+    FPool.clear();
+    FPool.waitForDone();
+}
+
+int TSlidePages::Count() const {
+    return FDocument->Count;
+}
+
+QImage TSlidePages::Render(Document& document, int page, const QSize& area) {
+    const std::lock_guard<std::mutex> lock(document.Lock);
+    const std::unique_ptr<Poppler::Page> pdfPage = document.Pdf->page(page - 1);
+    if (!pdfPage)
+        return {};
+    const QSizeF points = pdfPage->pageSizeF();
+    if (points.isEmpty() || area.isEmpty())
+        return {};
+    const double scale = std::min(area.width() / points.width(), area.height() / points.height());
+    QImage image = pdfPage->renderToImage(72.0 * scale, 72.0 * scale);
+    // Opaque pictures go to the screen without blending.
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage TSlidePages::Page(int page, const QSize& area) {
+    const auto ahead = FAhead.constFind(page);
+    if (ahead != FAhead.cend() && FAheadArea == area) {
+        // A render not started yet is taken over by this thread rather than waited for.
+        const QImage image = ahead->result();
+        if (!image.isNull())
+            return image;
+    }
+    return Render(*FDocument, page, area);
+}
+
+void TSlidePages::RenderAhead(const QList<int>& pages, const QSize& area) {
+    if (area != FAheadArea) {
+        FAhead.clear();
+        FAheadArea = area;
+    }
+    QHash<int, QFuture<QImage>> kept;
+    for (const int page : pages) {
+        if (page < 1 || page > FDocument->Count)
+            continue;
+        if (FAhead.contains(page))
+            kept.insert(page, FAhead.value(page));
+        else
+            kept.insert(page, QtConcurrent::run(&FPool, [document = FDocument, page, area] {
+                            return Render(*document, page, area);
+                        }));
+    }
+    FAhead = std::move(kept);
+}
+
+bool TSlidePages::IsRenderedAhead(int page, const QSize& area) const {
+    const auto ahead = FAhead.constFind(page);
+    return ahead != FAhead.cend() && FAheadArea == area && ahead->isFinished();
+}
+
+void TSlidePages::WaitForRenderedAhead() {
+    FPool.waitForDone();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+#include <QThreadPool>
+#include <memory>
+
+// The pages of a PDF as pictures that fit an area: rendered when asked for, and rendered ahead off the
+// user-interface thread for the slides that are likely to come next. The document is used by one thread at
+// a time, so asking for a page while one is rendered ahead waits for it.
+class TSlidePages {
+public:
+    // Throws when the file is no readable PDF with pages.
+    explicit TSlidePages(const QString& pdf);
+    ~TSlidePages();
+    TSlidePages(const TSlidePages&) = delete;
+    TSlidePages& operator=(const TSlidePages&) = delete;
+
+    int Count() const;
+    // The page (counted from 1) scaled to fit the area, keeping its proportions: the picture rendered ahead
+    // when there is one, rendered now otherwise.
+    QImage Page(int page, const QSize& area);
+    // Starts rendering these pages for the area; pictures of other pages rendered before are dropped.
+    void RenderAhead(const QList<int>& pages, const QSize& area);
+    bool IsRenderedAhead(int page, const QSize& area) const;
+    void WaitForRenderedAhead();
+
+private:
+    struct Document;
+    static QImage Render(Document& document, int page, const QSize& area);
+
+    std::shared_ptr<Document> FDocument;
+    QThreadPool FPool;
+    QHash<int, QFuture<QImage>> FAhead;
+    QSize FAheadArea;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TLiveColumn;
+class TPresentation;
+class TPresentationApp;
+class TPreviewColumn;
+
+// The live column's slide-show page: the presentation handed on from the preview, opened as a slide show
+// on the display monitor, stepped through and closed.
+class TSlideShowPage : public QWidget {
+    Q_OBJECT
+public:
+    TSlideShowPage(TPreviewColumn* preview, TLiveColumn* live, QWidget* parent = nullptr);
+    ~TSlideShowPage() override;
+
+    // The slide-show "Show": hands the previewed presentation to this page and opens the next entry in
+    // the preview. The show starts only with "Open".
+    void Panel8DblClick();
+    void Button13Click() { Panel8DblClick(); }
+
+    void PPTOpenBtnClick();
+    void PPTNextBtnClick();
+    void PPTPreviousBtnClick();
+    void PPTGotoBtnClick();
+    // Ends the slide show and brings the display window back with the live background.
+    void PPTCloseBtnClick();
+
+    // Ends whatever plays live before another entry goes live.
+    std::function<void()> StopLiveMedia;
+
+    QWidget* Panel18;
+    QLabel *Label5, *Label7;
+    QPushButton *PPTOpenBtn, *PPTNextBtn, *PPTPreviousBtn, *PPTCloseBtn, *PPTGotoBtn;
+    QLineEdit* Edit1;
+
+    bool FPowerPointLoaded = false;
+    QString FCurrentPPT;
+    // An "Open" is preparing its presentation and the show will start when it is ready.
+    bool IsOpening() const { return FOpening; }
+
+    // The slide-show program and the presentation the last successful "Open" opened; empty when unassigned.
+    std::shared_ptr<TPresentationApp> PPTApplication;
+    std::shared_ptr<TPresentation> PPTPresentation;
+
+private:
+    TPresentation& Presentation() const;
+
+    TPreviewColumn* FPreview;
+    TLiveColumn* FLive;
+    bool FOpening = false; // an "Open" waits for its presentation to be prepared
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "media/SlideCursor.h"
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+class TSlidePages;
+class TSlideShowWindow;
+
+// Steps a running slide show: the slide shown and the ones rendered ahead of it.
+class TSlideShowView {
+public:
+    TSlideShowView(TSlideShowWindow& window, std::shared_ptr<TSlidePages> pages);
+
+    void Next();
+    void Previous();
+    // Throws when the presentation has no slide of that number.
+    void GoToSlide(int slide);
+    int CurrentSlide() const { return FCursor.Current(); }
+    int SlidesCount() const { return FCursor.Count(); }
+    TSlidePages& Pages() { return *FPages; }
+    // Puts the current slide up at the window's size and renders the next ones ahead.
+    void ShowCurrent();
+
+private:
+    TSlideShowWindow& FWindow;
+    std::shared_ptr<TSlidePages> FPages;
+    TSlideCursor FCursor;
+};
+
+// A running slide show: a borderless window covering one monitor, the slide scaled to fit and centred on
+// black. The arrow, space and page keys step through it; Escape ends the show and closes the window.
+class TSlideShowWindow : public QWidget {
+    Q_OBJECT
+public:
+    TSlideShowWindow(std::shared_ptr<TSlidePages> pages, const QString& title, const QRect& monitor);
+
+    TSlideShowView& View() { return FView; }
+    // The slide shown, as rendered.
+    const QImage& Picture() const { return FPicture; }
+    void SetPicture(const QImage& picture);
+    // The operator ended the show (Escape) or it was closed.
+    bool Ended() const { return FEnded; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TSlideShowView FView;
+    QImage FPicture;
+    bool FEnded = false;
+};

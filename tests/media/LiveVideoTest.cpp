@@ -1,0 +1,261 @@
+#include "app/TMainForm.h"
+#include "controls/TPictureControl.h"
+#include "data/TDM1.h"
+#include "media/TLiveMedia.h"
+#include "media/TLiveVideoPage.h"
+#include "platform/TMediaPlayer.h"
+#include "presentation/TDisplayScreen.h"
+#include "presentation/TLiveColumn.h"
+#include "presentation/TPreviewColumn.h"
+#include "presentation/TSectionMemo.h"
+#include "schedule/ScheduleEntry.h"
+#include "schedule/TScheduleList.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/SystemLeakSuppressions.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace {
+
+// A clip of eight seconds and a tone, made once for all tests of this file.
+class Media {
+public:
+    static const Media& Get() {
+        static const Media made;
+        return made;
+    }
+    QString Folder() const { return FFolder.path(); }
+    bool Ok = false;
+
+private:
+    Media() {
+        Ok = make(QStringLiteral("clip.mp4"),
+                  {"-f", "lavfi", "-i", "testsrc=duration=8:size=320x240:rate=25", "-f", "lavfi", "-i",
+                   "sine=duration=8", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "5", "-c:a", "aac",
+                   "-shortest"}) &&
+             make(QStringLiteral("tone.mp3"),
+                  {"-f", "lavfi", "-i", "sine=frequency=440:duration=20", "-c:a", "libmp3lame"});
+    }
+    bool make(const QString& name, const QStringList& arguments) const {
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-y", "-loglevel", "error"} + arguments +
+                                                   QStringList{FFolder.filePath(name)});
+        return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+    }
+    QTemporaryDir FFolder;
+};
+
+QString song(const QString& name) {
+    ScheduleEntry::SongFields fields;
+    fields.Key = QStringLiteral("1");
+    fields.Background = QStringLiteral("SYSIMAGEImage7");
+    fields.Name = name;
+    fields.Verses = QStringLiteral("Verse 1\r\n") + name + QStringLiteral(" words");
+    fields.Copyright = QStringLiteral("Public Domain");
+    return ScheduleEntry::MakeSongEntry(fields);
+}
+
+class LiveVideoTest : public AppFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Media::Get().Ok) << "ffmpeg could not make the test media";
+        QFile::link(Media::Get().Folder() + QStringLiteral("/clip.mp4"),
+                    ResourcesFolder() + QStringLiteral("/Video/clip.mp4"));
+        QFile::link(Media::Get().Folder() + QStringLiteral("/tone.mp3"),
+                    ResourcesFolder() + QStringLiteral("/Audio/tone.mp3"));
+        StartUp();
+        ShowMainWindow();
+        page = MainForm->LiveMedia->VideoPage;
+        display = DisplayScreen->WindowsMediaPlayer1;
+    }
+
+    void append(const QString& entry) { MainForm->ScheduleList->AppendEntry(entry); }
+    void appendVideo(const QString& name = QStringLiteral("clip.mp4")) {
+        append(ScheduleEntry::MakeVideoEntry(name, DM1->DataLocation()));
+    }
+    void open(int row) {
+        MainForm->ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        MainForm->Preview->ListBox1DblClick(MainForm->ListBox1);
+    }
+    static bool loaded(TMediaPlayer* player) {
+        return WaitUntil(
+            [player] {
+                const auto status = player->Player()->mediaStatus();
+                return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
+            },
+            15000);
+    }
+    // Plays the previewed video to about the given second and hands it on with a double-click on the bar.
+    void previewToAndShow(double seconds) {
+        TMediaPlayer* preview = MainForm->WindowsMediaPlayer2;
+        ASSERT_TRUE(loaded(preview));
+        preview->controls.play();
+        ASSERT_TRUE(WaitUntil([&] { return preview->controls.currentPosition() >= seconds; }, 15000));
+        QTest::mouseDClick(MainForm->Panel6, Qt::LeftButton);
+    }
+    // Waits for a frame on the display's player; returns the player's position then, in seconds.
+    double firstFrameAt() {
+        double at = -1;
+        QMetaObject::Connection c = QObject::connect(display->VideoSink(), &QVideoSink::videoFrameChanged,
+                                                     display, [&](const QVideoFrame& frame) {
+                                                         if (frame.isValid() && at < 0)
+                                                             at = display->controls.currentPosition();
+                                                     });
+        WaitUntil([&] { return at >= 0; }, 15000);
+        QObject::disconnect(c);
+        return at;
+    }
+
+    TLiveVideoPage* page = nullptr;
+    TMediaPlayer* display = nullptr;
+};
+
+TEST_F(LiveVideoTest, AVideoHandedOnStartsOnTheDisplayWhereThePreviewStopped) {
+    append(song(QStringLiteral("Before")));
+    appendVideo();
+    append(song(QStringLiteral("After")));
+    open(1);
+    previewToAndShow(2.5);
+
+    EXPECT_EQ(MainForm->WindowsMediaPlayer2->Player()->playbackState(), QMediaPlayer::PausedState);
+    EXPECT_EQ(MainForm->Label2->text(), QStringLiteral("clip.mp4"));
+    EXPECT_EQ(page->FCurrentVideo,
+              QStringLiteral("file://") + DM1->DataLocation() + QStringLiteral("/Video/clip.mp4"));
+    EXPECT_GE(page->FVideoPosition, 2.5f);
+    EXPECT_LT(page->FVideoPosition, 4.0f);
+    EXPECT_EQ(MainForm->PageControl5->currentWidget(), MainForm->VideoViewPage);
+    // The next entry is in the preview, its page on top, as a double-click in the schedule does.
+    EXPECT_EQ(MainForm->ListBox1->currentRow(), 2);
+    EXPECT_EQ(MainForm->PageControl3->currentWidget(), MainForm->SongPreviewPage);
+    EXPECT_EQ(MainForm->Preview->PreviewMemos().first()->Text(), QStringLiteral("After words"));
+    // Nothing plays on the display yet.
+    EXPECT_FALSE(display->isVisible());
+    EXPECT_FALSE(page->FVideoLoaded);
+    EXPECT_NE(display->Player()->playbackState(), QMediaPlayer::PlayingState);
+
+    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    EXPECT_TRUE(page->FVideoLoaded);
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_EQ(display->geometry(), DisplayScreen->rect()) << "the video covers the whole display";
+    EXPECT_TRUE(display->stretchToFit());
+    EXPECT_EQ(display->uiMode(), QStringLiteral("none"));
+    const double at = firstFrameAt();
+    EXPECT_GE(at, 2.3);
+    EXPECT_LT(at, 4.5);
+
+    QTest::mouseClick(MainForm->PauseBtn, Qt::LeftButton);
+    EXPECT_EQ(display->Player()->playbackState(), QMediaPlayer::PausedState);
+    const double paused = display->controls.currentPosition();
+    QTest::mouseClick(MainForm->ResumeBtn, Qt::LeftButton);
+    EXPECT_EQ(display->Player()->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_GE(display->controls.currentPosition(), paused - 0.1) << "resume goes on from the pause";
+    QTest::mouseClick(MainForm->RestartBtn, Qt::LeftButton);
+    EXPECT_EQ(display->Player()->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_LT(display->controls.currentPosition(), 1.0) << "restart runs from the beginning";
+    EXPECT_TRUE(services.Messages.Errors.isEmpty());
+}
+
+TEST_F(LiveVideoTest, HiddenVideoPlaysOnAndTheNextShowStopsIt) {
+    append(ScheduleEntry::MakeAudioEntry(QStringLiteral("tone.mp3"), DM1->DataLocation()));
+    appendVideo();
+    append(song(QStringLiteral("Song")));
+    // Audio plays in the preview while the video and then a song go live.
+    open(0);
+    TMediaPlayer* audio = MainForm->WindowsMediaPlayer1;
+    ASSERT_TRUE(loaded(audio));
+    audio->controls.play();
+    open(1);
+    previewToAndShow(0.5);
+    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    ASSERT_GE(firstFrameAt(), 0.0);
+    QTest::mouseClick(MainForm->HideBtn, Qt::LeftButton);
+    EXPECT_FALSE(display->isVisible());
+    EXPECT_EQ(display->Player()->playbackState(), QMediaPlayer::PlayingState) << "hidden, it plays on";
+    EXPECT_TRUE(page->FVideoLoaded);
+    QTest::mouseClick(MainForm->ShowBtn, Qt::LeftButton);
+    EXPECT_TRUE(display->isVisible());
+
+    // The song in the preview goes live from its bar: the video stops and the display shows the background.
+    ASSERT_EQ(MainForm->ListBox1->currentRow(), 2);
+    QTest::mouseDClick(MainForm->Panel16, Qt::LeftButton);
+    EXPECT_FALSE(page->FVideoLoaded);
+    EXPECT_FALSE(display->isVisible());
+    EXPECT_NE(display->Player()->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_EQ(display->controls.currentPosition(), 0.0) << "stopped and rewound";
+    EXPECT_EQ(MainForm->PageControl5->currentWidget(), MainForm->SongViewPage);
+    EXPECT_EQ(audio->Player()->playbackState(), QMediaPlayer::PlayingState) << "the preview's audio goes on";
+    // What was handed on stays for another "Play".
+    EXPECT_EQ(MainForm->Label2->text(), QStringLiteral("clip.mp4"));
+    EXPECT_FALSE(page->FCurrentVideo.isEmpty());
+}
+
+TEST_F(LiveVideoTest, PlayBeforeAnyShowCoversTheDisplayWithAnEmptyPlayer) {
+    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    EXPECT_TRUE(page->FVideoLoaded);
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_EQ(display->URL(), QString());
+    EXPECT_EQ(MainForm->Label2->text(), QStringLiteral("No Video Selected"));
+    EXPECT_TRUE(services.Messages.Errors.isEmpty());
+}
+
+TEST_F(LiveVideoTest, StopShowsTheDisplayAgainAndPaintsTheBackgroundOnlyWhenThereIsOne) {
+    DisplayScreen->BlackScreen();
+    const QImage black = DisplayScreen->Surface();
+    DisplayScreen->hide();
+    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    MainForm->Image2->Clear();
+    QTest::mouseClick(MainForm->StopBtn, Qt::LeftButton);
+    EXPECT_TRUE(DisplayScreen->isVisible()) << "stop brings a hidden display back";
+    EXPECT_FALSE(display->isVisible());
+    EXPECT_FALSE(page->FVideoLoaded);
+    EXPECT_EQ(DisplayScreen->Surface(), black) << "no background, nothing painted";
+
+    MainForm->Image2->SetPicture(QImage(64, 36, QImage::Format_RGB32));
+    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    QTest::mouseClick(MainForm->StopBtn, Qt::LeftButton);
+    EXPECT_NE(DisplayScreen->Surface(), black) << "the live background is painted";
+}
+
+TEST_F(LiveVideoTest, TheLastEntryHandedOnIsPreviewedAgain) {
+    append(song(QStringLiteral("First")));
+    appendVideo();
+    open(1);
+    previewToAndShow(0.2);
+    EXPECT_EQ(MainForm->ListBox1->currentRow(), 1);
+    EXPECT_EQ(MainForm->PageControl3->currentWidget(), MainForm->VideoPreviewPage);
+    EXPECT_EQ(MainForm->WindowsMediaPlayer2->URL(), page->FCurrentVideo);
+}
+
+TEST_F(LiveVideoTest, AMissingOrUnplayableVideoIsOneMessage) {
+    QFile junk(ResourcesFolder() + QStringLiteral("/Video/junk.mp4"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    appendVideo(QStringLiteral("gone.mp4"));
+    appendVideo(QStringLiteral("junk.mp4"));
+    open(0);
+    QTest::mouseDClick(MainForm->Panel6, Qt::LeftButton);
+    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    const QString gone = QStringLiteral("file://") + DM1->DataLocation() + QStringLiteral("/Video/gone.mp4");
+    EXPECT_EQ(services.Messages.Errors, QStringList{QStringLiteral("The media cannot be found: ") + gone});
+    EXPECT_TRUE(page->FVideoLoaded);
+
+    services.Messages.Errors.clear();
+    open(1);
+    QTest::mouseDClick(MainForm->Panel6, Qt::LeftButton);
+    EXPECT_FALSE(page->FVideoLoaded) << "the new show stopped the old video";
+    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !services.Messages.Errors.isEmpty(); }, 15000));
+    QTest::qWait(200);
+    EXPECT_EQ(services.Messages.Errors.size(), 1) << services.Messages.Errors.join(u'|').toStdString();
+    EXPECT_TRUE(MainForm->isEnabled());
+}
+
+} // namespace
