@@ -1,9 +1,8 @@
 // Live video in the real windows: from "Play" to the first frame on the display for a video already
 // previewed and handed on, and the longest time the operator's window is held up while videos load and play.
-#include "app/Startup.h"
 #include "app/TMainForm.h"
 #include "bench/BenchMain.h"
-#include "data/ConnectionConfig.h"
+#include "bench/BenchProgram.h"
 #include "media/TLiveMedia.h"
 #include "media/TLiveVideoPage.h"
 #include "platform/TMediaPlayer.h"
@@ -11,8 +10,6 @@
 #include "presentation/TPreviewColumn.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
-#include "tools/DemoSongs.h"
-#include "tools/LibraryCreator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,10 +55,6 @@ private:
 
 struct Program {
     Program() {
-        const QString database = dir.filePath(QStringLiteral("songs.db"));
-        LibraryCreator::WriteSongDatabase(database, {}, LibraryCreator::DefaultSettings(dir.path()));
-        const QString config = dir.filePath(QStringLiteral("quiremark.conf"));
-        ConnectionConfig::WriteDatabasePath(database, config);
         QDir(dir.path()).mkpath(QStringLiteral("Video"));
         QProcess ffmpeg;
         // Thirty seconds of 720p H.264 with a sound track, as a service video might be.
@@ -74,16 +67,12 @@ struct Program {
                 << dir.filePath(QStringLiteral("Video/clip.mp4")));
         if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
             qFatal("ffmpeg could not make the clip");
-        CreateApplicationWindows({config});
-        MainForm->show();
-        DisplayScreen->setGeometry(0, 0, 1920, 1080);
         MainForm->ScheduleList->SetEntries(
             {ScheduleEntry::MakeVideoEntry(QStringLiteral("clip.mp4"), dir.path())});
         QApplication::processEvents();
         display = DisplayScreen->WindowsMediaPlayer1;
         page = MainForm->LiveMedia->VideoPage;
     }
-    ~Program() { DestroyApplicationWindows(); }
 
     // Where the last picture the display's player delivered stands in its video, in seconds.
     double LastFrameAt() {
@@ -110,7 +99,8 @@ struct Program {
         QObject::disconnect(c);
     }
 
-    QTemporaryDir dir;
+    BenchProgram program;
+    const QTemporaryDir& dir = program.Folder;
     TMediaPlayer* display = nullptr;
     TLiveVideoPage* page = nullptr;
 };
