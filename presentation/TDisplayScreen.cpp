@@ -5,14 +5,109 @@
 #include "platform/TMediaPlayer.h"
 
 #include <QEvent>
+#include <QMutex>
 #include <QPainter>
 #include <QPromise>
 #include <QThreadPool>
 #include <QVBoxLayout>
+#include <QWaitCondition>
+#include <algorithm>
+#include <atomic>
+#include <deque>
 
 TDisplayScreen* DisplayScreen = nullptr;
 
-TDisplayScreen::TDisplayScreen(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+namespace {
+
+// The background stretched over the window as the painter stretches it at every paint, so that a picture
+// painted over it is the same as one painted over the background itself.
+QImage Stretched(const QImage& background, QSize window) {
+    if (background.isNull() || background.size() == window)
+        return background;
+    QImage stretched(window, QImage::Format_RGB32);
+    stretched.fill(Qt::black);
+    QPainter painter(&stretched);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(stretched.rect(), background);
+    painter.end();
+    return stretched;
+}
+
+qsizetype PictureBytes(QSize window) {
+    return qsizetype(window.width()) * window.height() * 4;
+}
+
+} // namespace
+
+// A background the worker paints pictures over, stretched by the worker when it first needs it. Only the
+// worker touches it once it is queued.
+struct Backdrop {
+    QImage Source;
+    QImage Stretched;
+};
+
+struct TDisplayScreen::Job {
+    QString Text;
+    QString Copyright;
+    int Percent = 0;
+    QSize Window;
+    std::shared_ptr<Backdrop> Background;
+    std::atomic<bool> Cancelled{false};
+    bool Taken = false; // by the worker; guarded by the queue's mutex
+    QPromise<Picture> Promise;
+};
+
+// One worker at a time takes the jobs from the front. Qt's raster engine hands the parts of a large fill to
+// the global thread pool and waits for them, except on that pool's own threads: one job on one pool thread
+// fills by itself and leaves the other threads to the main window's painting.
+struct TDisplayScreen::Queue {
+    QMutex Mutex;
+    QWaitCondition Idle;
+    std::deque<std::shared_ptr<Job>> Pending;
+    bool Running = false;
+    std::atomic<int> Painted{0};
+
+    static void Work(const std::shared_ptr<Queue>& queue) {
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                QMutexLocker lock(&queue->Mutex);
+                if (queue->Pending.empty()) {
+                    queue->Running = false;
+                    queue->Idle.wakeAll();
+                    return;
+                }
+                job = std::move(queue->Pending.front());
+                queue->Pending.pop_front();
+                job->Taken = true;
+            }
+            job->Promise.start();
+            Picture picture;
+            try {
+                if (!job->Cancelled) {
+                    const SectionLayout layout = SectionPainter::Fit(job->Text, job->Window);
+                    Backdrop& background = *job->Background;
+                    if (!job->Cancelled && background.Stretched.isNull())
+                        background.Stretched = Stretched(background.Source, job->Window);
+                    if (!job->Cancelled) {
+                        picture = Picture{SectionPainter::Render(job->Window, background.Stretched, layout,
+                                                                 job->Copyright, job->Percent),
+                                          layout};
+                        ++queue->Painted;
+                    }
+                }
+            } catch (...) {
+                // No picture: the section is painted at the click instead, where a failure is reported.
+            }
+            job->Promise.addResult(picture);
+            job->Promise.finish();
+        }
+    }
+};
+
+TDisplayScreen::TDisplayScreen(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), FQueue(std::make_shared<Queue>()) {
     setObjectName(QStringLiteral("DisplayScreen"));
     setWindowTitle(QStringLiteral("DisplayScreen")); // never shown: the window has no frame
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -28,8 +123,11 @@ TDisplayScreen::TDisplayScreen(QWidget* parent) : QWidget(parent, Qt::Window | Q
 }
 
 TDisplayScreen::~TDisplayScreen() {
-    ++*FGeneration;
-    WaitForPrepared();
+    // The picture being painted is the last one; nothing may paint after the window is gone.
+    DropPrepared();
+    QMutexLocker lock(&FQueue->Mutex);
+    while (FQueue->Running)
+        FQueue->Idle.wait(&FQueue->Mutex);
 }
 
 void TDisplayScreen::FormActivate() {
@@ -54,14 +152,7 @@ QImage TDisplayScreen::ScaledBackground() {
     if (background.isNull() || background.size() == FSurface.size())
         return background;
     if (FScaledKey != background.cacheKey() || FScaled.size() != FSurface.size()) {
-        // Scaled as the painter stretches it at every paint, so the pictures are the same either way.
-        FScaled = QImage(FSurface.size(), QImage::Format_RGB32);
-        FScaled.fill(Qt::black);
-        QPainter painter(&FScaled);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(FScaled.rect(), background);
-        painter.end();
+        FScaled = Stretched(background, FSurface.size());
         FScaledKey = background.cacheKey();
     }
     return FScaled;
@@ -69,12 +160,14 @@ QImage TDisplayScreen::ScaledBackground() {
 
 void TDisplayScreen::TextToScreen(const QString& aText, const QString& aCW, int aSZ) {
     FRepaint = [this, aText, aCW, aSZ] { TextToScreen(aText, aCW, aSZ); };
-    const auto prepared = FPrepared.find(aText);
-    if (prepared != FPrepared.end() && prepared->Window == FSurface.size() && prepared->Copyright == aCW &&
-        prepared->Percent == aSZ && prepared->Background == LiveBackground().cacheKey() &&
-        (prepared->Result.isFinished() || prepared->Result.isRunning())) {
-        // The picture was painted when the section went live: putting it up is all that is left. One still
-        // being painted is nearer to done than a new one; one not started yet is painted here instead.
+    const qint64 background = LiveBackground().cacheKey();
+    const auto prepared = std::find_if(FPrepared.begin(), FPrepared.end(), [&](const Prepared& p) {
+        return p.Text == aText && p.Window == FSurface.size() && p.Copyright == aCW && p.Percent == aSZ &&
+               p.Background.cacheKey() == background;
+    });
+    if (prepared != FPrepared.end() && (prepared->Result.isFinished() || prepared->Result.isRunning())) {
+        // The picture was painted ahead: putting it up is all that is left. One still being painted is
+        // nearer to done than a new one; one not started yet is painted here instead.
         prepared->Result.waitForFinished();
         const Picture picture = prepared->Result.resultCount() > 0 ? prepared->Result.resultAt(0) : Picture{};
         if (!picture.Image.isNull()) {
@@ -127,57 +220,157 @@ void TDisplayScreen::BlackScreen() {
 }
 
 void TDisplayScreen::PrepareSections(const QStringList& sections, const QString& aCW, int aSZ) {
-    DropPrepared();
-    const qint64 source = LiveBackground().cacheKey();
-    const QImage background = ScaledBackground();
     // Without a background a section is painted over what the window shows at the click; that cannot be
     // prepared.
-    if (background.isNull())
-        return;
-    const QSize window = FSurface.size();
-    const qsizetype pictureBytes = qsizetype(window.width()) * window.height() * 4;
-    const qsizetype most = std::max<qsizetype>(1, MaxPreparedBytes / std::max<qsizetype>(1, pictureBytes));
-    const quint64 generation = *FGeneration;
-    // One job paints the sections one after another, the first (the one most likely clicked next) first.
-    // Qt's raster engine hands the parts of a large fill to the global thread pool and waits for them,
-    // except on that pool's own threads. One render per pool thread kept every thread busy and left the main
-    // window's painting waiting for whole renders; one job on one pool thread fills by itself and leaves
-    // the other threads to the window.
-    auto promises = std::make_shared<std::vector<std::pair<QString, QPromise<Picture>>>>();
-    for (const QString& text : sections) {
-        if (FPrepared.size() >= most)
-            break;
-        if (FPrepared.contains(text))
-            continue;
-        QPromise<Picture> promise;
-        FPrepared.insert(text, Prepared{window, source, aCW, aSZ, promise.future()});
-        promises->emplace_back(text, std::move(promise));
+    const QImage source = LiveBackground();
+    Prepare(Role::Live, sections, source, source.isNull() ? QImage() : ScaledBackground(), aCW, aSZ);
+}
+
+void TDisplayScreen::PrepareUpNext(const QStringList& sections, const QImage& background, const QString& aCW,
+                                   int aSZ) {
+    // Stretched by the worker: opening an entry in the preview does not wait for it.
+    Prepare(Role::UpNext, sections, background, QImage(), aCW, aSZ);
+}
+
+void TDisplayScreen::GoingLive(const QStringList& sections, const QString& aCW) {
+    for (Prepared& prepared : FPrepared) {
+        prepared.Live = (prepared.Live || prepared.UpNext) && prepared.Copyright == aCW &&
+                        sections.contains(prepared.Text);
+        prepared.UpNext = false;
     }
-    if (promises->empty())
-        return;
-    QThreadPool::globalInstance()->start([=, current = FGeneration] {
-        for (auto& [text, promise] : *promises) {
-            promise.start();
-            Picture picture;
-            try {
-                if (*current == generation) {
-                    const SectionLayout layout = SectionPainter::Fit(text, window);
-                    if (*current == generation)
-                        picture =
-                            Picture{SectionPainter::Render(window, background, layout, aCW, aSZ), layout};
-                }
-            } catch (...) {
-                // No picture: the section is painted at the click instead, where a failure is reported.
+    Schedule();
+}
+
+void TDisplayScreen::Prepare(Role role, const QStringList& sections, const QImage& source,
+                             const QImage& stretched, const QString& aCW, int aSZ) {
+    bool Prepared::*const wants = role == Role::Live ? &Prepared::Live : &Prepared::UpNext;
+    int Prepared::*const order = role == Role::Live ? &Prepared::LiveOrder : &Prepared::NextOrder;
+    for (Prepared& prepared : FPrepared)
+        prepared.*wants = false;
+    QStringList missing;
+    if (!source.isNull()) {
+        const QSize window = FSurface.size();
+        // Backgrounds are compared by content: a picture file read again is the same picture. All the
+        // pictures of a song share one background, so it is compared once.
+        qint64 comparedKey = 0;
+        bool comparedSame = false;
+        const auto sameBackground = [&](const QImage& background) {
+            if (background.cacheKey() == source.cacheKey())
+                return true;
+            if (background.cacheKey() != comparedKey) {
+                comparedKey = background.cacheKey();
+                comparedSame = background == source;
             }
-            promise.addResult(picture);
-            promise.finish();
+            return comparedSame;
+        };
+        for (int i = 0; i < sections.size(); ++i) {
+            const QString& text = sections[i];
+            if (sections.indexOf(text) != i)
+                continue; // a repeated section has one picture
+            const auto found = std::find_if(FPrepared.begin(), FPrepared.end(), [&](const Prepared& p) {
+                return !(p.*wants) && p.Text == text && p.Window == window && p.Copyright == aCW &&
+                       p.Percent == aSZ && sameBackground(p.Background);
+            });
+            if (found == FPrepared.end()) {
+                missing << text;
+                continue;
+            }
+            Prepared& kept = *found;
+            kept.*wants = true;
+            kept.*order = i;
+            // A click compares the live background by identity.
+            if (role == Role::Live)
+                kept.Background = source;
         }
+    }
+    Schedule();
+    if (missing.isEmpty())
+        return;
+
+    const QSize window = FSurface.size();
+    const qsizetype bytes = PictureBytes(window);
+    auto backdrop = std::make_shared<Backdrop>(Backdrop{source, stretched});
+    for (const QString& text : missing) {
+        if (role == Role::Live) {
+            // The live sections take room from the preview's, the last first.
+            while (PreparedBytes() + bytes > MaxPreparedBytes) {
+                const auto last = std::find_if(FPrepared.rbegin(), FPrepared.rend(),
+                                               [](const Prepared& p) { return p.UpNext && !p.Live; });
+                if (last == FPrepared.rend())
+                    break;
+                last->UpNext = false;
+                Schedule();
+            }
+        }
+        // At least one picture, however large the window.
+        if (!FPrepared.isEmpty() && PreparedBytes() + bytes > MaxPreparedBytes)
+            break;
+        auto job = std::make_shared<Job>();
+        job->Text = text;
+        job->Copyright = aCW;
+        job->Percent = aSZ;
+        job->Window = window;
+        job->Background = backdrop;
+        Prepared prepared;
+        prepared.Text = text;
+        prepared.Copyright = aCW;
+        prepared.Percent = aSZ;
+        prepared.Window = window;
+        prepared.Background = source;
+        prepared.*wants = true;
+        prepared.*order = int(sections.indexOf(text));
+        prepared.Result = job->Promise.future();
+        prepared.Work = std::move(job);
+        FPrepared.append(std::move(prepared));
+    }
+    Schedule();
+}
+
+void TDisplayScreen::Schedule() {
+    for (auto it = FPrepared.begin(); it != FPrepared.end();) {
+        if (it->Live || it->UpNext) {
+            ++it;
+            continue;
+        }
+        // A picture in flight sees this and stops early; nobody waits for it.
+        it->Work->Cancelled = true;
+        it = FPrepared.erase(it);
+    }
+    std::stable_sort(FPrepared.begin(), FPrepared.end(), [](const Prepared& a, const Prepared& b) {
+        const auto rank = [](const Prepared& p) {
+            return p.Live ? std::pair(0, p.LiveOrder) : std::pair(1, p.NextOrder);
+        };
+        return rank(a) < rank(b);
     });
+    QMutexLocker lock(&FQueue->Mutex);
+    // Jobs left out here are dropped; a promise that is never started ends as cancelled.
+    FQueue->Pending.clear();
+    for (const Prepared& prepared : FPrepared)
+        if (!prepared.Work->Taken)
+            FQueue->Pending.push_back(prepared.Work);
+    if (!FQueue->Running && !FQueue->Pending.empty()) {
+        FQueue->Running = true;
+        QThreadPool::globalInstance()->start([queue = FQueue] { Queue::Work(queue); });
+    }
 }
 
 bool TDisplayScreen::IsPrepared(const QString& aText, const QString& aCW, int aSZ) const {
-    const auto prepared = FPrepared.constFind(aText);
-    return prepared != FPrepared.cend() && prepared->Copyright == aCW && prepared->Percent == aSZ;
+    const qint64 background = LiveBackground().cacheKey();
+    return std::any_of(FPrepared.cbegin(), FPrepared.cend(), [&](const Prepared& p) {
+        return p.Text == aText && p.Window == FSurface.size() && p.Copyright == aCW && p.Percent == aSZ &&
+               p.Background.cacheKey() == background;
+    });
+}
+
+qsizetype TDisplayScreen::PreparedBytes() const {
+    qsizetype bytes = 0;
+    for (const Prepared& prepared : FPrepared)
+        bytes += PictureBytes(prepared.Window);
+    return bytes;
+}
+
+int TDisplayScreen::PicturesPainted() const {
+    return FQueue->Painted;
 }
 
 void TDisplayScreen::WaitForPrepared() {
@@ -186,9 +379,9 @@ void TDisplayScreen::WaitForPrepared() {
 }
 
 void TDisplayScreen::DropPrepared() {
-    // Renders in flight see the new generation and stop; nobody waits for them.
-    ++*FGeneration;
-    FPrepared.clear();
+    for (Prepared& prepared : FPrepared)
+        prepared.Live = prepared.UpNext = false;
+    Schedule();
 }
 
 void TDisplayScreen::paintEvent(QPaintEvent*) {

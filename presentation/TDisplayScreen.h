@@ -4,10 +4,9 @@
 #include "presentation/SectionPainter.h"
 
 #include <QFuture>
-#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -40,14 +39,27 @@ public:
     void ImageToScreen();
     void BlackScreen();
 
-    // Paints the pictures of these sections ahead of time, off the user-interface thread, for the current
-    // window size and live background, so that showing one of them later only puts a finished picture up.
-    // They are painted one after another, the first first. A newer call wins: the pictures of an older one
-    // are dropped without waiting for them. At most MaxPreparedBytes of pictures are kept, the first
-    // sections first.
+    // Paints the pictures of these live sections ahead of time, off the user-interface thread, for the
+    // current window size and live background, so that showing one of them later only puts a finished picture
+    // up. Pictures already prepared with the same text, copyright line, size, window size and background (by
+    // content) are kept, whatever they were prepared for; the other live ones are dropped without waiting for
+    // them. One worker paints the pictures one after another: the live sections first, the first first, then
+    // the preview's. At most MaxPreparedBytes of pictures are kept; the live sections take room from the
+    // preview's.
     void PrepareSections(const QStringList& sections, const QString& aCW, int aSZ);
+    // The same for the sections in the preview, painted over the picture the live background will be when
+    // they go live, after the live sections and only as far as there is room.
+    void PrepareUpNext(const QStringList& sections, const QImage& background, const QString& aCW, int aSZ);
+    // The preview goes live with these sections: the pictures prepared for them are kept until
+    // PrepareSections checks them against the live background; the other pictures are dropped.
+    void GoingLive(const QStringList& sections, const QString& aCW);
     static constexpr qsizetype MaxPreparedBytes = 160 * 1024 * 1024;
+    // A click on the section would put up a prepared picture (finished or still being painted).
     bool IsPrepared(const QString& aText, const QString& aCW, int aSZ) const;
+    // The memory the prepared pictures take, finished or not.
+    qsizetype PreparedBytes() const;
+    // How many pictures have been painted ahead so far.
+    int PicturesPainted() const;
     void WaitForPrepared();
 
     const QString& LongestLine() const { return FLongestLine; }
@@ -69,13 +81,27 @@ private:
         QImage Image;
         SectionLayout Layout;
     };
+    struct Job;
+    struct Queue;
     struct Prepared {
-        QSize Window;
-        qint64 Background = 0;
+        QString Text;
         QString Copyright;
         int Percent = 0;
+        QSize Window;
+        QImage Background; // as handed in, before stretching; for a live picture the live background
+        bool Live = false;
+        bool UpNext = false;
+        int LiveOrder = 0;
+        int NextOrder = 0;
+        std::shared_ptr<Job> Work;
         QFuture<Picture> Result;
     };
+    enum class Role { Live, UpNext };
+    void Prepare(Role role, const QStringList& sections, const QImage& source, const QImage& stretched,
+                 const QString& aCW, int aSZ);
+    // Drops the pictures no column wants any more, puts the others in painting order and hands the ones not
+    // started yet to the worker.
+    void Schedule();
     QImage LiveBackground() const;
     // The live background stretched over the window, scaled once per picture and window size.
     QImage ScaledBackground();
@@ -88,11 +114,11 @@ private:
     QImage FSurface;
     std::function<QImage()> FLiveBackground;
     std::function<QImage()> FBlackPicture;
-    QHash<QString, Prepared> FPrepared;
+    QList<Prepared> FPrepared;
     // Paints the last thing shown again; run after a resize, so the picture follows the window's size.
     std::function<void()> FRepaint;
-    // Bumped whenever the prepared pictures are dropped; renders of an older generation stop early.
-    std::shared_ptr<std::atomic<quint64>> FGeneration = std::make_shared<std::atomic<quint64>>(0);
+    // The pictures waiting for the worker, shared with it.
+    std::shared_ptr<Queue> FQueue;
     qint64 FScaledKey = 0;
     QImage FScaled;
 };

@@ -56,6 +56,14 @@ void TLiveColumn::TakeLive(const QString& image, const QString& copyright,
     FTransferCR = copyright;
     PageControl5->setCurrentWidget(SongViewPage);
     TransferSections(preview);
+    // The pictures prepared while these sections were in the preview are kept until the live background
+    // is known; opening the next entry in the preview must not drop them.
+    if (DisplayScreen) {
+        QStringList sections;
+        for (const TSectionMemo* memo : LiveMemos())
+            sections << memo->Text();
+        DisplayScreen->GoingLive(sections, copyright);
+    }
 }
 
 void TLiveColumn::LoadLiveBackground() {
@@ -69,6 +77,18 @@ void TLiveColumn::LoadLiveBackground() {
             sections << memo->Text();
         DisplayScreen->PrepareSections(sections, FTransferCR, QuietCopyrightSize ? QuietCopyrightSize() : 0);
     }
+}
+
+void TLiveColumn::PrepareUpNext(const QStringList& sections, const QString& copyright,
+                                const QImage& previewBackground) {
+    if (!DisplayScreen)
+        return;
+    // As LoadLiveBackground composes it: the entry's picture replaces the Default picture as a whole.
+    QImage background = previewBackground;
+    if (background.isNull() && BackgroundEdit)
+        background = BackgroundEdit->Image11->Picture();
+    DisplayScreen->PrepareUpNext(sections, background, copyright,
+                                 QuietCopyrightSize ? QuietCopyrightSize() : 0);
 }
 
 void TLiveColumn::AddLiveSection(const QString& caption, const QString& text) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -25,6 +27,10 @@ public:
     // The live background: the Default picture, then the picture of the live background name over it.
     // Then the display prepares the pictures of the live sections.
     void LoadLiveBackground();
+    // The display prepares the pictures of the preview's sections, over the picture the live background
+    // will be when they go live: the preview background, or the Default picture where there is none.
+    void PrepareUpNext(const QStringList& sections, const QString& copyright,
+                       const QImage& previewBackground);
 
     void AddLiveSection(const QString& caption, const QString& text);
     void ClearLiveSections();

@@ -208,6 +208,7 @@ void TPreviewColumn::ListBox1DblClick(QObject* Sender) {
 }
 
 void TPreviewColumn::SongToPreview() {
+    QStringList texts;
     {
         TRedrawSuspended suspended({PageControl3});
         ClearPreviewSections();
@@ -215,6 +216,7 @@ void TPreviewColumn::SongToPreview() {
         for (const SongSections::Section& section : SongSections::Split(FSongArray[4])) {
             TSectionMemo* memo = AddPreviewSection(section.Caption);
             memo->SetText(section.Text());
+            texts << memo->Text();
         }
         CategoryPanelGroup1->ScrollToTop();
     }
@@ -222,6 +224,9 @@ void TPreviewColumn::SongToPreview() {
     Image1->Clear();
     if (BackgroundEdit)
         BackgroundEdit->GetImage(FSongArray[2], Image1);
+    // In a service the entry goes live minutes later: its pictures are painted by then.
+    if (FLive)
+        FLive->PrepareUpNext(texts, FPreviewCR, Image1->Picture());
 }
 
 TSectionMemo* TPreviewColumn::AddPreviewSection(const QString& caption) {

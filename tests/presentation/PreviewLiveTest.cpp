@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -327,6 +328,120 @@ TEST_F(PreviewLiveTest, ANewerPreparationWinsAndPreparedPicturesAreBounded) {
               SectionPainter::Render(window, MainForm->Image2->Picture(), many[most - 1], credit, 3));
     DisplayScreen->PrepareSections({}, credit, 3); // the rest is abandoned, not waited for
 }
+
+TEST_F(PreviewLiveTest, TheLiveSectionsTakeRoomFromThePreviewsWithinTheBound) {
+    const QString credit = QStringLiteral("credit");
+    const QSize window = DisplayScreen->size();
+    const qsizetype bytes = qsizetype(window.width()) * window.height() * 4;
+    const qsizetype most = TDisplayScreen::MaxPreparedBytes / bytes;
+    QStringList upNext, onAir;
+    for (qsizetype i = 0; i < most; ++i) {
+        upNext << QStringLiteral("next %1").arg(i);
+        onAir << QStringLiteral("live %1").arg(i);
+    }
+    const QImage background = MainForm->Image2->Picture();
+    DisplayScreen->PrepareUpNext(upNext + QStringList{QStringLiteral("one too many")}, background, credit, 3);
+    EXPECT_EQ(DisplayScreen->PreparedBytes(), most * bytes);
+    EXPECT_TRUE(DisplayScreen->IsPrepared(upNext.last(), credit, 3));
+
+    DisplayScreen->PrepareSections(onAir.mid(0, 2), credit, 3);
+    EXPECT_LE(DisplayScreen->PreparedBytes(), TDisplayScreen::MaxPreparedBytes);
+    EXPECT_TRUE(DisplayScreen->IsPrepared(onAir[1], credit, 3));
+    EXPECT_TRUE(DisplayScreen->IsPrepared(upNext[most - 3], credit, 3));
+    EXPECT_FALSE(DisplayScreen->IsPrepared(upNext[most - 1], credit, 3))
+        << "the preview's last ones go first";
+
+    DisplayScreen->PrepareSections(onAir, credit, 3);
+    DisplayScreen->PrepareUpNext(upNext, background, credit, 3);
+    EXPECT_LE(DisplayScreen->PreparedBytes(), TDisplayScreen::MaxPreparedBytes);
+    EXPECT_TRUE(DisplayScreen->IsPrepared(onAir.last(), credit, 3));
+    EXPECT_FALSE(DisplayScreen->IsPrepared(upNext[0], credit, 3)) << "no room is left for the preview";
+
+    DisplayScreen->PrepareSections({}, credit, 3);
+    DisplayScreen->PrepareUpNext({}, background, credit, 3);
+    EXPECT_EQ(DisplayScreen->PreparedBytes(), 0);
+}
+
+// What changes between opening a song in the preview (when its pictures are painted ahead) and putting it
+// live. A picture is put up at a click only when it was painted with what the display uses then.
+struct PreparedAhead {
+    const char* Name;
+    bool Passage;     // a Bible passage: no preview background, the Default picture live
+    bool PictureFile; // the background is a picture file, read again when the entry goes live
+    void (*Change)(const QString& pictureFile);
+    bool Reused;
+};
+
+void PrintTo(const PreparedAhead& change, std::ostream* out) {
+    *out << change.Name;
+}
+
+QImage testPicture(const QColor& color) {
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(color);
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, 160, 100, Qt::yellow);
+    return picture;
+}
+
+class PreparedAheadTest : public PreviewLiveTest, public testing::WithParamInterface<PreparedAhead> {};
+
+TEST_P(PreparedAheadTest, APictureFromThePreviewIsShownLiveOnlyWhenNothingItWasPaintedWithChanged) {
+    const PreparedAhead& change = GetParam();
+    const QString file = ResourcesFolder() + QStringLiteral("/ahead.png");
+    ASSERT_TRUE(testPicture(Qt::darkGreen).save(file));
+    const QString verses =
+        QStringLiteral("Verse 1\r\nAmazing grace\r\nhow sweet\r\nChorus\r\nMy chains are gone");
+    // The only entry: going live opens it in the preview again.
+    MainForm->ScheduleList->SetEntries(
+        {change.Passage ? ScheduleEntry::MakeBibleEntry(QStringLiteral("John 3:16"), verses)
+                        : song(QStringLiteral("One"), verses,
+                               change.PictureFile ? file : QStringLiteral("SYSIMAGEImage7"))});
+    open(0);
+    DisplayScreen->WaitForPrepared();
+    const int painted = DisplayScreen->PicturesPainted();
+    ASSERT_GT(painted, 0);
+
+    change.Change(file);
+    preview->MemoDblClick(MainForm->Button11);
+    DisplayScreen->WaitForPrepared();
+    EXPECT_EQ(DisplayScreen->PicturesPainted() == painted, change.Reused);
+    const int size = QuickSetup->CurrentCopyrightSize();
+    const QVector<TSectionMemo*> memos = live->LiveMemos();
+    ASSERT_EQ(memos.size(), 2);
+    for (TSectionMemo* memo : memos) {
+        EXPECT_TRUE(DisplayScreen->IsPrepared(memo->Text(), live->FTransferCR, size));
+        live->MemoClick(memo);
+        EXPECT_EQ(DisplayScreen->Surface(),
+                  SectionPainter::Render(DisplayScreen->size(), MainForm->Image2->Picture(), memo->Text(),
+                                         live->FTransferCR, size))
+            << memo->Text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreviewLiveTest, PreparedAheadTest,
+    testing::Values(
+        PreparedAhead{"Nothing", false, false, [](const QString&) {}, true},
+        PreparedAhead{"PictureFileReadAgain", false, true, [](const QString&) {}, true},
+        PreparedAhead{"PassageOverTheDefaultPicture", true, false, [](const QString&) {}, true},
+        PreparedAhead{"PictureFileChanged", false, true,
+                      [](const QString& file) { ASSERT_TRUE(testPicture(Qt::darkBlue).save(file)); }, false},
+        PreparedAhead{"CopyrightSize", false, false,
+                      [](const QString&) { QuickSetup->Edit1->setText(QStringLiteral("5")); }, false},
+        PreparedAhead{"DefaultPictureUnderAPassage", true, false,
+                      [](const QString&) {
+                          BackgroundEdit->Image11->SetPicture(BackgroundEdit->BuiltIn(6)->Picture());
+                      },
+                      false},
+        PreparedAhead{"WindowSize", false, false,
+                      [](const QString&) {
+                          const QSize size = DisplayScreen->size() + QSize(40, 20);
+                          DisplayScreen->resize(size);
+                          ASSERT_TRUE(WaitUntil([&] { return DisplayScreen->Surface().size() == size; }));
+                      },
+                      false}),
+    [](const testing::TestParamInfo<PreparedAhead>& info) { return std::string(info.param.Name); });
 
 // Media made for the test with ffmpeg: a short tone and a short clip.
 class MediaPreviewTest : public PreviewLiveTest {
