@@ -1,23 +1,19 @@
 // Speed of the road of a song through the preview and live columns of the real windows: opening a song of
 // ten sections in the preview, going live with it (the live column rebuilt and the next entry opened), and a
 // click on a live section until the display window is painted, right after going live and later.
-#include "app/Startup.h"
 #include "app/TMainForm.h"
 #include "bench/BenchMain.h"
-#include "data/ConnectionConfig.h"
+#include "bench/BenchProgram.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TLiveColumn.h"
 #include "presentation/TPreviewColumn.h"
 #include "presentation/TSectionMemo.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
-#include "tools/DemoSongs.h"
-#include "tools/LibraryCreator.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -47,17 +43,9 @@ QString entry(const QString& title) {
 
 struct Program {
     Program() {
-        const QString database = dir.filePath(QStringLiteral("songs.db"));
-        LibraryCreator::WriteSongDatabase(database, {}, LibraryCreator::DefaultSettings(dir.path()));
-        const QString config = dir.filePath(QStringLiteral("quiremark.conf"));
-        ConnectionConfig::WriteDatabasePath(database, config);
-        CreateApplicationWindows({config});
-        MainForm->show();
-        DisplayScreen->setGeometry(0, 0, 1920, 1080);
         MainForm->ScheduleList->SetEntries({entry(QStringLiteral("First")), entry(QStringLiteral("Second"))});
         QApplication::processEvents();
     }
-    ~Program() { DestroyApplicationWindows(); }
     void Open(int row) {
         MainForm->ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
         MainForm->Preview->ListBox1DblClick(MainForm->ListBox1);
@@ -68,7 +56,7 @@ struct Program {
         MainForm->Live->MemoClick(MainForm->Live->LiveMemos().at(section));
         DisplayScreen->repaint();
     }
-    QTemporaryDir dir;
+    BenchProgram program;
 };
 
 Program& program() {

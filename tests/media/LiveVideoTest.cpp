@@ -11,6 +11,7 @@
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ScheduleEntries.h"
 #include "tests/support/SystemLeakSuppressions.h"
 
 #include <QLabel>
@@ -51,16 +52,6 @@ private:
     }
     QTemporaryDir FFolder;
 };
-
-QString song(const QString& name) {
-    ScheduleEntry::SongFields fields;
-    fields.Key = QStringLiteral("1");
-    fields.Background = QStringLiteral("SYSIMAGEImage7");
-    fields.Name = name;
-    fields.Verses = QStringLiteral("Verse 1\r\n") + name + QStringLiteral(" words");
-    fields.Copyright = QStringLiteral("Public Domain");
-    return ScheduleEntry::MakeSongEntry(fields);
-}
 
 class LiveVideoTest : public AppFixture {
 protected:
@@ -118,9 +109,9 @@ protected:
 };
 
 TEST_F(LiveVideoTest, AVideoHandedOnStartsOnTheDisplayWhereThePreviewStopped) {
-    append(song(QStringLiteral("Before")));
+    append(OneVerseSongEntry(QStringLiteral("Before")));
     appendVideo();
-    append(song(QStringLiteral("After")));
+    append(OneVerseSongEntry(QStringLiteral("After")));
     open(1);
     previewToAndShow(2.5);
 
@@ -165,7 +156,7 @@ TEST_F(LiveVideoTest, AVideoHandedOnStartsOnTheDisplayWhereThePreviewStopped) {
 TEST_F(LiveVideoTest, HiddenVideoPlaysOnAndTheNextShowStopsIt) {
     append(ScheduleEntry::MakeAudioEntry(QStringLiteral("tone.mp3"), DM1->DataLocation()));
     appendVideo();
-    append(song(QStringLiteral("Song")));
+    append(OneVerseSongEntry(QStringLiteral("Song")));
     // Audio plays in the preview while the video and then a song go live.
     open(0);
     TMediaPlayer* audio = MainForm->WindowsMediaPlayer1;
@@ -224,7 +215,7 @@ TEST_F(LiveVideoTest, StopShowsTheDisplayAgainAndPaintsTheBackgroundOnlyWhenTher
 }
 
 TEST_F(LiveVideoTest, TheLastEntryHandedOnIsPreviewedAgain) {
-    append(song(QStringLiteral("First")));
+    append(OneVerseSongEntry(QStringLiteral("First")));
     appendVideo();
     open(1);
     previewToAndShow(0.2);

@@ -15,6 +15,7 @@
 #include "tests/media/SlideShowFiles.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/ScheduleEntries.h"
 #include "tests/support/SystemLeakSuppressions.h"
 
 #include <QApplication>
@@ -32,16 +33,6 @@ namespace {
 
 const QString DisplayError = QStringLiteral("PowerPoint Display Error...");
 const QRect DisplayMonitor(1920, 0, 1280, 720);
-
-QString song(const QString& name) {
-    ScheduleEntry::SongFields fields;
-    fields.Key = QStringLiteral("1");
-    fields.Background = QStringLiteral("SYSIMAGEImage7");
-    fields.Name = name;
-    fields.Verses = QStringLiteral("Verse 1\r\n") + name + QStringLiteral(" words");
-    fields.Copyright = QStringLiteral("Public Domain");
-    return ScheduleEntry::MakeSongEntry(fields);
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -149,7 +140,7 @@ TEST_F(SlideShowTest, CloseWithNothingOpenShowsTheBackgroundThenReportsTheFailed
 }
 
 TEST_F(SlideShowTest, ShowHandsThePresentationOnAndOpenRunsItOnTheDisplayMonitor) {
-    append(song(QStringLiteral("After the Slides")));
+    append(OneVerseSongEntry(QStringLiteral("After the Slides")));
     handOn(QStringLiteral("slides.pdf"));
     EXPECT_EQ(page->Label7->text(), QStringLiteral("slides.pdf"));
     EXPECT_EQ(page->FCurrentPPT, powerPoint(QStringLiteral("slides.pdf")));
@@ -256,7 +247,7 @@ TEST_F(SlideShowTest, OpenTwiceAttachesToTheRunningProgramAndRunsASecondShow) {
 
 TEST_F(SlideShowTest, ASongShownWhileASlideShowRunsClosesItAndBringsTheDisplayBack) {
     append(ScheduleEntry::MakePowerPointEntry(QStringLiteral("slides.pdf"), DM1->DataLocation()));
-    append(song(QStringLiteral("Amazing Grace")));
+    append(OneVerseSongEntry(QStringLiteral("Amazing Grace")));
     open(0);
     QTest::mouseDClick(MainForm->Panel8, Qt::LeftButton);
     click(page->PPTOpenBtn);
@@ -364,7 +355,7 @@ TEST_F(SlideShowTest, AConversionCanBeCancelledOrClosedAndOneThatHangsIsStopped)
     EXPECT_FALSE(alive(converterRuns().last()));
 
     // A song going live while it converts stops it: the show does not start over the song later.
-    append(song(QStringLiteral("Meanwhile")));
+    append(OneVerseSongEntry(QStringLiteral("Meanwhile")));
     open(MainForm->ListBox1->count() - 1);
     QTimer::singleShot(300, MainForm, [&] { QTest::mouseDClick(MainForm->Panel16, Qt::LeftButton); });
     click(page->PPTOpenBtn);
