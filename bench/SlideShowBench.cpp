@@ -12,10 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -101,21 +99,6 @@ void BM_NextInQuickSuccession(benchmark::State& state) {
 }
 BENCHMARK(BM_NextInQuickSuccession)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const char* const Flat = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
- xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation">
- <office:automatic-styles><style:style style:name="red" style:family="graphic"><style:graphic-properties
-  draw:fill="solid" draw:fill-color="#ff0000" draw:stroke="none"/></style:style></office:automatic-styles>
- <office:body><office:presentation>
-  <draw:page draw:name="one"><draw:rect draw:style-name="red" svg:x="0cm" svg:y="0cm" svg:width="28cm"
-   svg:height="21cm"/></draw:page>
- </office:presentation></office:body>
-</office:document>
-)";
-
 // For information: one conversion of a small .odp by LibreOffice, its profile already made.
 void BM_ConvertAnOdp(benchmark::State& state) {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
@@ -123,17 +106,10 @@ void BM_ConvertAnOdp(benchmark::State& state) {
         return;
     }
     QTemporaryDir dir;
-    QFile flat(dir.filePath(QStringLiteral("one.fodp")));
-    flat.open(QIODevice::WriteOnly);
-    flat.write(Flat);
-    flat.close();
-    QProcess make;
-    make.start(
-        QStringLiteral("soffice"),
-        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odp"),
-         QStringLiteral("--outdir"), dir.path(), flat.fileName()});
-    make.waitForFinished(120000);
+    if (!MakeOdp(dir.path(), QStringLiteral("one"), {QStringLiteral("#ff0000")}, dir.path())) {
+        state.SkipWithError("LibreOffice could not make the presentation");
+        return;
+    }
     const QString odp = dir.filePath(QStringLiteral("one.odp"));
     TPresentationApp::Settings().CacheFolder = dir.filePath(QStringLiteral("cache"));
     const std::shared_ptr<TPresentationApp> program = TPresentationApp::Connect();

@@ -6,7 +6,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <cstdlib>
 
 // Presentations for the slide-show tests and benchmarks: PDFs whose slides tell themselves apart by colour
@@ -71,4 +74,45 @@ inline bool WriteFakeConverter(const QString& script, const QString& pdf, const 
                    .toUtf8());
     file.close();
     return file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+// Makes "<name>.odp" in the folder with LibreOffice: one slide filled with each colour ("#ff0000", ...),
+// written first as a flat document in the work folder, where LibreOffice also keeps its profile.
+inline bool MakeOdp(const QString& folder, const QString& name, const QStringList& colours,
+                    const QString& work) {
+    QString styles, pages;
+    for (int i = 0; i < colours.size(); ++i) {
+        styles += QStringLiteral(
+                      "<style:style style:name=\"s%1\" style:family=\"graphic\"><style:graphic-properties "
+                      "draw:fill=\"solid\" draw:fill-color=\"%2\" draw:stroke=\"none\"/></style:style>")
+                      .arg(i)
+                      .arg(colours[i]);
+        pages +=
+            QStringLiteral("<draw:page draw:name=\"p%1\"><draw:rect draw:style-name=\"s%1\" svg:x=\"0cm\" "
+                           "svg:y=\"0cm\" svg:width=\"28cm\" svg:height=\"21cm\"/></draw:page>")
+                .arg(i);
+    }
+    const QString document =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document "
+            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+            "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+            "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\" "
+            "office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
+            "<office:automatic-styles>%1</office:automatic-styles><office:body><office:presentation>%2"
+            "</office:presentation></office:body></office:document>\n")
+            .arg(styles, pages);
+    QFile flat(work + QStringLiteral("/") + name + QStringLiteral(".fodp"));
+    if (!flat.open(QIODevice::WriteOnly) || flat.write(document.toUtf8()) < 0)
+        return false;
+    flat.close();
+    QProcess make;
+    make.start(QStringLiteral("soffice"),
+               {QStringLiteral("-env:UserInstallation=") +
+                    QUrl::fromLocalFile(work + QStringLiteral("/profile")).toString(),
+                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odp"),
+                QStringLiteral("--outdir"), folder, flat.fileName()});
+    return make.waitForFinished(120000) &&
+           QFile::exists(folder + QStringLiteral("/") + name + QStringLiteral(".odp"));
 }

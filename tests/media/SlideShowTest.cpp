@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -379,44 +378,14 @@ TEST_F(SlideShowTest, AConversionCanBeCancelledOrClosedAndOneThatHangsIsStopped)
     EXPECT_FALSE(alive(converterRuns().last()));
 }
 
-// A presentation made by LibreOffice itself: two slides, red and blue.
-const char* const TwoSlidesFlat = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
- xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation">
- <office:automatic-styles>
-  <style:style style:name="red" style:family="graphic"><style:graphic-properties draw:fill="solid"
-   draw:fill-color="#ff0000" draw:stroke="none"/></style:style>
-  <style:style style:name="blue" style:family="graphic"><style:graphic-properties draw:fill="solid"
-   draw:fill-color="#0000ff" draw:stroke="none"/></style:style>
- </office:automatic-styles>
- <office:body><office:presentation>
-  <draw:page draw:name="one"><draw:rect draw:style-name="red" svg:x="0cm" svg:y="0cm" svg:width="28cm"
-   svg:height="21cm"/></draw:page>
-  <draw:page draw:name="two"><draw:rect draw:style-name="blue" svg:x="0cm" svg:y="0cm" svg:width="28cm"
-   svg:height="21cm"/></draw:page>
- </office:presentation></office:body>
-</office:document>
-)";
-
 TEST_F(SlideShowTest, AnImpressPresentationIsConvertedByLibreOfficeAndShown) {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed: the conversion of .odp files is not tested";
     TPresentationApp::Settings().Converter = QStringLiteral("soffice");
-    // The .odp is made from a flat file with LibreOffice's own profile in a folder of the test.
+    // A presentation made by LibreOffice itself: two slides, red and blue.
     QTemporaryDir work;
-    const QString flat = work.filePath(QStringLiteral("Colours.fodp"));
-    ASSERT_TRUE(writeFile(flat, TwoSlidesFlat));
-    QProcess make;
-    make.start(
-        QStringLiteral("soffice"),
-        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath("profile")).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odp"),
-         QStringLiteral("--outdir"), ResourcesFolder() + QStringLiteral("/PowerPoint"), flat});
-    ASSERT_TRUE(make.waitForFinished(120000));
-    ASSERT_TRUE(QFile::exists(powerPoint(QStringLiteral("Colours.odp"))));
+    ASSERT_TRUE(MakeOdp(ResourcesFolder() + QStringLiteral("/PowerPoint"), QStringLiteral("Colours"),
+                        {QStringLiteral("#ff0000"), QStringLiteral("#0000ff")}, work.path()));
 
     handOn(QStringLiteral("Colours.odp"));
     click(page->PPTOpenBtn);
