@@ -55,13 +55,6 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 // A column of the work area: an upper and a lower part with a splitter between them.
-QSplitter* upperAndLower(QWidget* panel, const QString& splitterName, int handleWidth) {
-    auto* splitter = named(new QSplitter(Qt::Vertical), splitterName);
-    splitter->setHandleWidth(handleWidth);
-    column(panel)->addWidget(splitter);
-    return splitter;
-}
-
 } // namespace
 
 TMainForm::TMainForm(const QString& configPath, QWidget* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QSplitter>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -24,6 +25,14 @@ inline QVBoxLayout* column(QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return layout;
+}
+
+// An upper and a lower part with a handle between them, filling the panel.
+inline QSplitter* upperAndLower(QWidget* panel, const QString& splitterName, int handleWidth) {
+    auto* splitter = named(new QSplitter(Qt::Vertical), splitterName);
+    splitter->setHandleWidth(handleWidth);
+    column(panel)->addWidget(splitter);
+    return splitter;
 }
 
 // A caption above a control in a column of fields; the caption's buddy is the control.

@@ -2,13 +2,13 @@
 
 #include "controls/TPictureControl.h"
 #include "media/LivePageLayout.h"
-#include "media/TShowBar.h"
 #include "platform/Exception.h"
 #include "platform/Guarded.h"
 #include "platform/TMediaPlayer.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TLiveColumn.h"
 #include "presentation/TPreviewColumn.h"
+#include "presentation/TShowBar.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

@@ -3,7 +3,6 @@
 #include "controls/TPictureControl.h"
 #include "media/LivePageLayout.h"
 #include "media/TPresentationApp.h"
-#include "media/TShowBar.h"
 #include "media/TSlideShowWindow.h"
 #include "platform/Exception.h"
 #include "platform/Guarded.h"
@@ -13,6 +12,7 @@
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TLiveColumn.h"
 #include "presentation/TPreviewColumn.h"
+#include "presentation/TShowBar.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -22,24 +22,17 @@ constexpr int SectionHeight = 100;
 
 TLiveColumn::TLiveColumn(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MainDisplayPanel"));
-    Splitter3 = new QSplitter(Qt::Vertical);
-    Splitter3->setObjectName(QStringLiteral("Splitter3"));
-    Splitter3->setHandleWidth(3);
-    column(this)->addWidget(Splitter3);
+    Splitter3 = upperAndLower(this, QStringLiteral("Splitter3"), 3);
 
-    PageControl5 = new QStackedWidget;
-    PageControl5->setObjectName(QStringLiteral("PageControl5"));
-    SongViewPage = new QWidget;
-    SongViewPage->setObjectName(QStringLiteral("SongViewPage"));
+    PageControl5 = named(new QStackedWidget, QStringLiteral("PageControl5"));
+    SongViewPage = page(QStringLiteral("SongViewPage"));
     CategoryPanelGroup2 = new TCategoryPanelGroup(QStringLiteral("CategoryPanelGroup2"));
     column(SongViewPage)->addWidget(CategoryPanelGroup2);
     PageControl5->addWidget(SongViewPage);
     Splitter3->addWidget(PageControl5);
 
-    PageControl4 = new QTabWidget;
-    PageControl4->setObjectName(QStringLiteral("PageControl4"));
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("TabSheet8"));
+    PageControl4 = named(new QTabWidget, QStringLiteral("PageControl4"));
+    auto* tab = page(QStringLiteral("TabSheet8"));
     Image2 = new TPictureControl(QStringLiteral("Image2"));
     column(tab)->addWidget(Image2);
     PageControl4->addTab(tab, QStringLiteral("Background"));

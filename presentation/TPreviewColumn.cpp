@@ -11,6 +11,7 @@
 #include "presentation/TLiveColumn.h"
 #include "presentation/TRedrawSuspended.h"
 #include "presentation/TSectionMemo.h"
+#include "presentation/TShowBar.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
 #include "setup/TBackgroundEdit.h"
@@ -56,13 +57,9 @@ protected:
 TPreviewColumn::TPreviewColumn(TScheduleList* schedule, TLiveColumn* live, QWidget* parent)
     : QWidget(parent), FSchedule(schedule), FLive(live) {
     setObjectName(QStringLiteral("PreviewPanel"));
-    Splitter2 = new QSplitter(Qt::Vertical);
-    Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    Splitter2->setHandleWidth(3);
-    column(this)->addWidget(Splitter2);
+    Splitter2 = upperAndLower(this, QStringLiteral("Splitter2"), 3);
 
-    PageControl3 = new QStackedWidget;
-    PageControl3->setObjectName(QStringLiteral("PageControl3"));
+    PageControl3 = named(new QStackedWidget, QStringLiteral("PageControl3"));
     // Each page shows its content over a "Show" bar.
     const auto addPage = [this](const QString& name, QWidget* content, QFrame* bar) {
         QWidget* preview = page(name);
@@ -90,8 +87,7 @@ TPreviewColumn::TPreviewColumn(TScheduleList* schedule, TLiveColumn* live, QWidg
     PPTPreviewPage = addPage(QStringLiteral("PPTPreviewPage"), panel9, Panel8);
     Splitter2->addWidget(PageControl3);
 
-    PageControl2 = new QTabWidget;
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2 = named(new QTabWidget, QStringLiteral("PageControl2"));
     QWidget* verses = page(QStringLiteral("TabSheet4"));
     DBMemoEdit1 = new TDBMemoEdit(QStringLiteral("DBMemoEdit1"));
     DBMemoEdit1->SetDataField(QStringLiteral("Verses"));
@@ -117,7 +113,8 @@ TPreviewColumn::TPreviewColumn(TScheduleList* schedule, TLiveColumn* live, QWidg
 
     for (QPushButton* reopen : {Button8, Button9, Button10})
         connect(reopen, &QPushButton::clicked, this, Guarded([this] { Button8Click(); }));
-    connect(Button11, &QPushButton::clicked, this, Guarded([this] { Button11Click(); }));
+    new TShowBar(
+        Panel16, Button11, [this] { Panel16DblClick(); }, this);
 }
 
 QFrame* TPreviewColumn::MakeShowBar(const QString& name, QPushButton*& left, const QString& leftName,
@@ -140,19 +137,7 @@ QFrame* TPreviewColumn::MakeShowBar(const QString& name, QPushButton*& left, con
     layout->addWidget(left);
     layout->addWidget(caption, 1);
     layout->addWidget(right);
-    // A double-click on the bar (its caption included) puts the entry live.
-    bar->installEventFilter(this);
-    caption->installEventFilter(this);
     return bar;
-}
-
-bool TPreviewColumn::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        (watched == Panel16 || watched == Panel16->findChild<QLabel*>(QStringLiteral("Panel16Caption")))) {
-        ReportErrors([&] { Panel16DblClick(); });
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 bool TPreviewColumn::HasSelection() const {
@@ -276,13 +261,6 @@ void TPreviewColumn::CategoryPanelCollapse(TCategoryPanel* panel) {
 void TPreviewColumn::Button8Click() {
     if (HasSelection())
         ListBox1DblClick(FSchedule->ListBox1);
-}
-
-void TPreviewColumn::Button11Click() {
-    if (StopLiveMedia)
-        StopLiveMedia();
-    if (HasSelection())
-        MemoDblClick(Button11);
 }
 
 void TPreviewColumn::Panel16DblClick() {

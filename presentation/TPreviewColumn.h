@@ -40,7 +40,7 @@ public:
     void PreviewNextUp(bool switchPages);
     void CategoryPanelCollapse(TCategoryPanel* panel);
     void Button8Click();
-    void Button11Click();
+    void Button11Click() { Panel16DblClick(); }
     void Panel16DblClick();
     // The preview memos, top to bottom.
     QVector<TSectionMemo*> PreviewMemos() const;
@@ -66,9 +66,6 @@ public:
     int FListNextUp = 0;
     int FWantedPageIndex = 0;
     int FWantedMediaPage = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QFrame* MakeShowBar(const QString& name, QPushButton*& left, const QString& leftName, QPushButton*& right,

@@ -6,8 +6,8 @@
 class QFrame;
 class QPushButton;
 
-// Watches one of the preview's "Show" bars for a live media page: a double-click on the bar (its caption
-// included) or a click on its right-hand button runs the page's "Show" command.
+// Watches one of the preview's "Show" bars: a double-click on the bar (its caption included) or a click on
+// its right-hand button runs the "Show" command that puts the previewed entry live.
 class TShowBar : public QObject {
     Q_OBJECT
 public:

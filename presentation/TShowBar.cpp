@@ -1,4 +1,4 @@
-#include "media/TShowBar.h"
+#include "presentation/TShowBar.h"
 
 #include "platform/Guarded.h"
 
