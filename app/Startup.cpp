@@ -13,14 +13,18 @@
 #include "editing/TNewSongScreen.h"
 #include "media/TLiveMedia.h"
 #include "media/TLiveVideoPage.h"
+#include "platform/Guarded.h"
 #include "platform/QtServices.h"
 #include "platform/TApplication.h"
+#include "platform/TMediaPlayer.h"
 #include "presentation/TDisplayScreen.h"
 #include "schedule/ScheduleRecovery.h"
 #include "schedule/TScheduleList.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -92,6 +96,20 @@ void CreateApplicationWindows(const StartupOptions& options) {
         };
     }
     create(QuickSetup, [] { return new TQuickSetup; });
+}
+
+void PrepareMediaWhenIdle() {
+    QList<TMediaPlayer*> players;
+    if (MainForm)
+        players << MainForm->WindowsMediaPlayer2 << MainForm->WindowsMediaPlayer1;
+    if (DisplayScreen)
+        players << DisplayScreen->WindowsMediaPlayer1;
+    // Late enough for the windows to be painted first; a player the operator used meanwhile is made already.
+    int delayMs = 500;
+    for (TMediaPlayer* player : players) {
+        QTimer::singleShot(delayMs, player, Guarded([player] { player->Player(); }));
+        delayMs += 20;
+    }
 }
 
 void DestroyApplicationWindows() {

@@ -11,5 +11,8 @@ struct StartupOptions {
 };
 
 void CreateApplicationWindows(const StartupOptions& options);
+// Makes the media players a moment after the program has started, one in each turn of the event loop, so
+// that the first video the operator loads does not wait while the media system starts.
+void PrepareMediaWhenIdle();
 // Frees everything CreateApplicationWindows made, in reverse order.
 void DestroyApplicationWindows();

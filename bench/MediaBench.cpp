@@ -1,5 +1,6 @@
 // Live video in the real windows: from "Play" to the first frame on the display for a video already
 // previewed and handed on, and the longest time the operator's window is held up while videos load and play.
+#include "app/Startup.h"
 #include "app/TMainForm.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchProgram.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -24,15 +26,23 @@
 
 namespace {
 
+// Waits the way the program's own event loop does: asleep between the events, looking at the condition
+// every few milliseconds, so the players and the video surface get the processor as they would in use.
 template <typename Condition> bool waitFor(Condition condition, int timeoutMs = 15000) {
+    if (condition())
+        return true;
     QElapsedTimer timer;
     timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition() || timer.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    look.start();
+    loop.exec();
+    return condition();
 }
 
 // Measures the longest gap between the turns of the user-interface thread's event loop.
@@ -72,6 +82,11 @@ struct Program {
         QApplication::processEvents();
         display = DisplayScreen->WindowsMediaPlayer1;
         page = MainForm->LiveMedia->VideoPage;
+        // As the program does after start-up, before any video is loaded.
+        StallWatch watch;
+        PrepareMediaWhenIdle();
+        waitFor([&] { return display->HasPlayer(); });
+        mediaStartStallMs = watch.Longest();
     }
 
     // Where the last picture the display's player delivered stands in its video, in seconds.
@@ -103,12 +118,41 @@ struct Program {
     const QTemporaryDir& dir = program.Folder;
     TMediaPlayer* display = nullptr;
     TLiveVideoPage* page = nullptr;
+    qint64 mediaStartStallMs = 0; // while the players were made after start-up
 };
 
 Program& program() {
     static Program made;
     return made;
 }
+
+// The whole road of a video, with the longest hold-up of the operator's window reported as a counter: over
+// all rounds, in the first (the first video of the session) and while the players were made after start-up.
+void BM_WindowWhileVideosLoadAndPlay(benchmark::State& state) {
+    Program& p = program();
+    qint64 longest = 0;
+    qint64 first = -1;
+    for (auto _ : state) {
+        StallWatch watch;
+        p.PreviewAndHandOn();
+        p.PlayToFirstFrame();
+        QElapsedTimer playing;
+        playing.start();
+        waitFor([&] { return playing.elapsed() > 2000; });
+        p.page->PauseBtnClick();
+        p.page->ResumeBtnClick();
+        p.page->PauseBtnClick();
+        p.page->StopBtnClick();
+        QApplication::processEvents();
+        longest = std::max(longest, watch.Longest());
+        if (first < 0)
+            first = watch.Longest();
+    }
+    state.counters["longest_stall_ms"] = static_cast<double>(longest);
+    state.counters["first_video_stall_ms"] = static_cast<double>(first);
+    state.counters["media_start_stall_ms"] = static_cast<double>(p.mediaStartStallMs);
+}
+BENCHMARK(BM_WindowWhileVideosLoadAndPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_PlayToFirstFrameOfAPreviewedVideo(benchmark::State& state) {
     Program& p = program();
@@ -126,28 +170,6 @@ void BM_PlayToFirstFrameOfAPreviewedVideo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayToFirstFrameOfAPreviewedVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-
-// The whole road of a video, with the longest hold-up of the operator's window reported as a counter.
-void BM_WindowWhileVideosLoadAndPlay(benchmark::State& state) {
-    Program& p = program();
-    qint64 longest = 0;
-    for (auto _ : state) {
-        StallWatch watch;
-        p.PreviewAndHandOn();
-        p.PlayToFirstFrame();
-        QElapsedTimer playing;
-        playing.start();
-        waitFor([&] { return playing.elapsed() > 2000; });
-        p.page->PauseBtnClick();
-        p.page->ResumeBtnClick();
-        p.page->PauseBtnClick();
-        p.page->StopBtnClick();
-        QApplication::processEvents();
-        longest = std::max(longest, watch.Longest());
-    }
-    state.counters["longest_stall_ms"] = static_cast<double>(longest);
-}
-BENCHMARK(BM_WindowWhileVideosLoadAndPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/TMediaPlayer.h"
 
 #include "platform/Guarded.h"
+#include "platform/TVideoSurface.h"
 
 #include <QAudioOutput>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 namespace {
 
@@ -103,13 +103,13 @@ QMediaPlayer* TMediaPlayer::Player() {
     FAudio = new QAudioOutput(this);
     FAudio->setVolume(FVolume->value() / 100.0f);
     FPlayer->setAudioOutput(FAudio);
-    FVideo = new QVideoWidget(this);
+    FVideo = new TVideoSurface(this);
     FVideo->setObjectName(QStringLiteral("Video"));
     FVideo->setAspectRatioMode(FStretchToFit ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
     delete layout()->replaceWidget(FScreen, FVideo);
     delete FScreen;
     FScreen = nullptr;
-    FPlayer->setVideoOutput(FVideo);
+    FPlayer->setVideoSink(FVideo->videoSink());
     connect(FPosition, &QSlider::sliderMoved, this, Guarded([this](int ms) { FPlayer->setPosition(ms); }));
     connect(FPlayer, &QMediaPlayer::durationChanged, this,
             Guarded([this](qint64 duration) { FPosition->setRange(0, static_cast<int>(duration)); }));

@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QVideoSink;
-class QVideoWidget;
+class TVideoSurface;
 
 // An embedded media player. Writing an address loads the media it names and starts playing it; the
 // program drives it through the few operations below, the operator through its own buttons (play, pause,
@@ -52,9 +52,10 @@ public:
     // "none": only the picture; any other mode shows the player's buttons.
     void setUiMode(const QString& mode);
 
-    // For those who watch the player: the media player (made on first use), its frames and the last load
-    // error ("" when none).
+    // For those who watch the player: the media player (made on first use, or ahead of it by whoever
+    // calls this first), its frames and the last load error ("" when none).
     QMediaPlayer* Player();
+    bool HasPlayer() const { return FPlayer != nullptr; }
     QVideoSink* VideoSink();
     const QString& LastError() const { return FLastError; }
     // The media is loaded and can be played at once.
@@ -80,7 +81,7 @@ private:
     QMediaPlayer* FPlayer = nullptr;
     QAudioOutput* FAudio = nullptr;
     QWidget* FScreen;
-    QVideoWidget* FVideo = nullptr;
+    TVideoSurface* FVideo = nullptr;
     QWidget* FBar;
     QPushButton *FPlayButton, *FPauseButton, *FStopButton;
     QSlider *FPosition, *FVolume;

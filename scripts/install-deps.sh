@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimediawidgets6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins
   qt6-image-formats-plugins libqt6opengl6-dev libqt6sql6-sqlite
   libsqlite3-dev sqlite3 libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

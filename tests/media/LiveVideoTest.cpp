@@ -1,9 +1,11 @@
+#include "app/Startup.h"
 #include "app/TMainForm.h"
 #include "controls/TPictureControl.h"
 #include "data/TDM1.h"
 #include "media/TLiveMedia.h"
 #include "media/TLiveVideoPage.h"
 #include "platform/TMediaPlayer.h"
+#include "platform/TVideoSurface.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TLiveColumn.h"
 #include "presentation/TPreviewColumn.h"
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <algorithm>
 
 namespace {
 
@@ -150,6 +153,32 @@ TEST_F(LiveVideoTest, AVideoHandedOnStartsOnTheDisplayWhereThePreviewStopped) {
     QTest::mouseClick(MainForm->RestartBtn, Qt::LeftButton);
     EXPECT_EQ(display->Player()->playbackState(), QMediaPlayer::PlayingState);
     EXPECT_LT(display->controls.currentPosition(), 1.0) << "restart runs from the beginning";
+    EXPECT_TRUE(services.Messages.Errors.isEmpty());
+}
+
+// The players are made ahead once the program is idle; the first video then plays as usual, its frames
+// drawn over the whole display.
+TEST_F(LiveVideoTest, ThePlayersAreMadeAheadAndTheVideoFillsTheDisplay) {
+    const QList<TMediaPlayer*> players{MainForm->WindowsMediaPlayer1, MainForm->WindowsMediaPlayer2, display};
+    for (TMediaPlayer* player : players)
+        EXPECT_FALSE(player->HasPlayer()) << "no player is made with the windows";
+    PrepareMediaWhenIdle();
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::all_of(players.begin(), players.end(),
+                           [](TMediaPlayer* player) { return player->HasPlayer(); });
+    }));
+
+    appendVideo();
+    open(0);
+    previewToAndShow(1.0);
+    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    const auto* surface = display->findChild<TVideoSurface*>(QStringLiteral("Video"));
+    ASSERT_TRUE(surface);
+    const QSize screen = DisplayScreen->size() * DisplayScreen->devicePixelRatio();
+    EXPECT_TRUE(WaitUntil([&] { return surface->Picture().size() == screen; }, 15000))
+        << "the picture is stretched over the display";
+    QTest::mouseClick(MainForm->StopBtn, Qt::LeftButton);
+    EXPECT_FALSE(display->isVisible());
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
 }
 
