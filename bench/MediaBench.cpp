@@ -7,6 +7,7 @@
 #include "media/TLiveMedia.h"
 #include "media/TLiveVideoPage.h"
 #include "platform/TMediaPlayer.h"
+#include "platform/TVideoSurface.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TPreviewColumn.h"
 #include "schedule/ScheduleEntry.h"
@@ -89,6 +90,7 @@ struct Program {
         mediaStartStallMs = watch.Longest();
     }
 
+    TVideoSurface* Surface() { return display->findChild<TVideoSurface*>(QStringLiteral("Video")); }
     // Where the last picture the display's player delivered stands in its video, in seconds.
     double LastFrameAt() {
         const QVideoFrame frame = display->VideoSink()->videoFrame();
@@ -132,13 +134,16 @@ void BM_WindowWhileVideosLoadAndPlay(benchmark::State& state) {
     Program& p = program();
     qint64 longest = 0;
     qint64 first = -1;
+    double framesPerSecond = 0;
     for (auto _ : state) {
         StallWatch watch;
         p.PreviewAndHandOn();
         p.PlayToFirstFrame();
         QElapsedTimer playing;
         playing.start();
+        const qint64 framesBefore = p.Surface()->FramesShown();
         waitFor([&] { return playing.elapsed() > 2000; });
+        framesPerSecond = (p.Surface()->FramesShown() - framesBefore) * 1000.0 / playing.elapsed();
         p.page->PauseBtnClick();
         p.page->ResumeBtnClick();
         p.page->PauseBtnClick();
@@ -151,6 +156,8 @@ void BM_WindowWhileVideosLoadAndPlay(benchmark::State& state) {
     state.counters["longest_stall_ms"] = static_cast<double>(longest);
     state.counters["first_video_stall_ms"] = static_cast<double>(first);
     state.counters["media_start_stall_ms"] = static_cast<double>(p.mediaStartStallMs);
+    // Of the 30 a second in the video, how many the display drew (in the last round).
+    state.counters["display_frames_per_s"] = framesPerSecond;
 }
 BENCHMARK(BM_WindowWhileVideosLoadAndPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
