@@ -52,11 +52,6 @@
 
 TMainForm* MainForm = nullptr;
 
-namespace {
-
-// A column of the work area: an upper and a lower part with a splitter between them.
-} // namespace
-
 TMainForm::TMainForm(const QString& configPath, QWidget* parent)
     : QMainWindow(parent), MainImages(MainImageList()), FConfigPath(configPath) {
     setObjectName(QStringLiteral("MainForm"));

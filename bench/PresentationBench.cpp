@@ -87,22 +87,35 @@ void BM_OpenSongOfTenSectionsInThePreview(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSongOfTenSectionsInThePreview)->Unit(benchmark::kMillisecond);
 
-// Each go-live puts a song live that was not live just before (the two songs take turns), so no picture
-// prepared for the previous go-live can be used again.
-void BM_GoLiveWithTenSections(benchmark::State& state) {
-    Program& p = program();
+// Runs rounds on the two songs in turn, so that no picture prepared in one round can be used in the next:
+// the untimed steps make ready for the song of the round, then the timed step is measured.
+template <typename Untimed, typename Timed>
+void inTurns(benchmark::State& state, Untimed untimed, Timed timed) {
     int row = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        DisplayScreen->WaitForPrepared();
-        openInThePreview(p, row);
-        settle();
+        untimed(row);
         row = 1 - row;
         state.ResumeTiming();
-        goLive(p);
-        settle();
+        timed();
     }
     DisplayScreen->WaitForPrepared();
+}
+
+// Each go-live puts a song live that was not live just before.
+void BM_GoLiveWithTenSections(benchmark::State& state) {
+    Program& p = program();
+    inTurns(
+        state,
+        [&](int row) {
+            DisplayScreen->WaitForPrepared();
+            openInThePreview(p, row);
+            settle();
+        },
+        [&] {
+            goLive(p);
+            settle();
+        });
 }
 BENCHMARK(BM_GoLiveWithTenSections)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
@@ -110,18 +123,15 @@ BENCHMARK(BM_GoLiveWithTenSections)->Unit(benchmark::kMillisecond)->UseRealTime(
 // so its pictures were painted meanwhile; it goes live and its first section is clicked straight away.
 void BM_ClickRightAfterGoingLive(benchmark::State& state) {
     Program& p = program();
-    int row = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        openInThePreview(p, row);
-        DisplayScreen->WaitForPrepared();
-        goLive(p);
-        settle();
-        row = 1 - row;
-        state.ResumeTiming();
-        click(p, 0);
-    }
-    DisplayScreen->WaitForPrepared();
+    inTurns(
+        state,
+        [&](int row) {
+            openInThePreview(p, row);
+            DisplayScreen->WaitForPrepared();
+            goLive(p);
+            settle();
+        },
+        [&] { click(p, 0); });
 }
 BENCHMARK(BM_ClickRightAfterGoingLive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
@@ -129,18 +139,15 @@ BENCHMARK(BM_ClickRightAfterGoingLive)->Unit(benchmark::kMillisecond)->UseRealTi
 // section clicked straight away.
 void BM_ClickRightAfterOpeningAndGoingLiveAtOnce(benchmark::State& state) {
     Program& p = program();
-    int row = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        DisplayScreen->WaitForPrepared();
-        openInThePreview(p, row);
-        goLive(p);
-        settle();
-        row = 1 - row;
-        state.ResumeTiming();
-        click(p, 0);
-    }
-    DisplayScreen->WaitForPrepared();
+    inTurns(
+        state,
+        [&](int row) {
+            DisplayScreen->WaitForPrepared();
+            openInThePreview(p, row);
+            goLive(p);
+            settle();
+        },
+        [&] { click(p, 0); });
 }
 BENCHMARK(BM_ClickRightAfterOpeningAndGoingLiveAtOnce)
     ->Unit(benchmark::kMillisecond)

@@ -35,9 +35,7 @@ void TVideoSurface::setAspectRatioMode(Qt::AspectRatioMode mode) {
     if (mode == FAspectRatioMode)
         return;
     FAspectRatioMode = mode;
-    ++FGeneration;
-    FFrameWaiting = FLastFrame.isValid();
-    ConvertWaitingFrame();
+    ConvertLastFrameAgain();
 }
 
 void TVideoSurface::FrameArrived(const QVideoFrame& frame) {
@@ -90,13 +88,17 @@ QSize TVideoSurface::AreaInDevicePixels() const {
 
 void TVideoSurface::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ++FGeneration;
-    FFrameWaiting = FLastFrame.isValid();
-    ConvertWaitingFrame();
+    ConvertLastFrameAgain();
 }
 
 void TVideoSurface::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Frames that came while hidden, or a resize then, left the newest one waiting.
+    ConvertWaitingFrame();
+}
+
+void TVideoSurface::ConvertLastFrameAgain() {
+    ++FGeneration;
     FFrameWaiting = FLastFrame.isValid();
     ConvertWaitingFrame();
 }

@@ -36,6 +36,8 @@ protected:
 private:
     void FrameArrived(const QVideoFrame& frame);
     void ConvertWaitingFrame();
+    // For a new size or aspect mode: the picture being made is not shown, the newest frame is made again.
+    void ConvertLastFrameAgain();
     void Converted(const QImage& picture, quint64 generation);
     QSize AreaInDevicePixels() const;
 

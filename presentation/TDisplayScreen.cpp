@@ -160,11 +160,7 @@ QImage TDisplayScreen::ScaledBackground() {
 
 void TDisplayScreen::TextToScreen(const QString& aText, const QString& aCW, int aSZ) {
     FRepaint = [this, aText, aCW, aSZ] { TextToScreen(aText, aCW, aSZ); };
-    const qint64 background = LiveBackground().cacheKey();
-    const auto prepared = std::find_if(FPrepared.begin(), FPrepared.end(), [&](const Prepared& p) {
-        return p.Text == aText && p.Window == FSurface.size() && p.Copyright == aCW && p.Percent == aSZ &&
-               p.Background.cacheKey() == background;
-    });
+    const auto prepared = std::find_if(FPrepared.begin(), FPrepared.end(), ShownAtAClick(aText, aCW, aSZ));
     if (prepared != FPrepared.end() && (prepared->Result.isFinished() || prepared->Result.isRunning())) {
         // The picture was painted ahead: putting it up is all that is left. One still being painted is
         // nearer to done than a new one; one not started yet is painted here instead.
@@ -354,12 +350,17 @@ void TDisplayScreen::Schedule() {
     }
 }
 
-bool TDisplayScreen::IsPrepared(const QString& aText, const QString& aCW, int aSZ) const {
-    const qint64 background = LiveBackground().cacheKey();
-    return std::any_of(FPrepared.cbegin(), FPrepared.cend(), [&](const Prepared& p) {
-        return p.Text == aText && p.Window == FSurface.size() && p.Copyright == aCW && p.Percent == aSZ &&
+std::function<bool(const TDisplayScreen::Prepared&)>
+TDisplayScreen::ShownAtAClick(const QString& aText, const QString& aCW, int aSZ) const {
+    return [aText, aCW, aSZ, window = FSurface.size(),
+            background = LiveBackground().cacheKey()](const Prepared& p) {
+        return p.Text == aText && p.Window == window && p.Copyright == aCW && p.Percent == aSZ &&
                p.Background.cacheKey() == background;
-    });
+    };
+}
+
+bool TDisplayScreen::IsPrepared(const QString& aText, const QString& aCW, int aSZ) const {
+    return std::any_of(FPrepared.cbegin(), FPrepared.cend(), ShownAtAClick(aText, aCW, aSZ));
 }
 
 qsizetype TDisplayScreen::PreparedBytes() const {

@@ -96,6 +96,10 @@ private:
         std::shared_ptr<Job> Work;
         QFuture<Picture> Result;
     };
+    // Whether a prepared picture is the one a click on this section would paint now: same text, copyright
+    // line, size, window size and live background.
+    std::function<bool(const Prepared&)> ShownAtAClick(const QString& aText, const QString& aCW,
+                                                       int aSZ) const;
     enum class Role { Live, UpNext };
     void Prepare(Role role, const QStringList& sections, const QImage& source, const QImage& stretched,
                  const QString& aCW, int aSZ);
