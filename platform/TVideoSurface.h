@@ -19,7 +19,6 @@ public:
 
     QVideoSink* videoSink() const { return FSink; }
     void setAspectRatioMode(Qt::AspectRatioMode mode);
-    Qt::AspectRatioMode aspectRatioMode() const { return FAspectRatioMode; }
     // The picture shown now (empty before the first frame and after the media ended).
     const QImage& Picture() const { return FPicture; }
     // How many converted frames were put on the screen, for those who measure it.

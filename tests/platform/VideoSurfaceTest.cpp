@@ -1,6 +1,6 @@
 #include "platform/TVideoSurface.h"
-#include "tests/support/AppFixture.h"
 #include "tests/support/SystemLeakSuppressions.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QTest>
 #include <QVideoFrame>

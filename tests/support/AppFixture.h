@@ -3,9 +3,8 @@
 #include "app/Startup.h"
 #include "tests/support/ScriptedServices.h"
 #include "tests/support/TestLibrary.h"
+#include "tests/support/WaitUntil.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -34,15 +33,3 @@ private:
     QTemporaryDir FConfig;
     bool FStarted = false;
 };
-
-// Lets events run until the condition holds or the time is up; returns whether it holds.
-template <typename Condition> bool WaitUntil(Condition condition, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
