@@ -18,7 +18,6 @@
 #include "platform/TApplication.h"
 #include "platform/TMediaPlayer.h"
 #include "presentation/TDisplayScreen.h"
-#include "schedule/ScheduleRecovery.h"
 #include "schedule/TScheduleList.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
@@ -47,7 +46,7 @@ void CreateApplicationWindows(const StartupOptions& options) {
     create(MainForm, [&] { return new TMainForm(configPath); });
     SetDialogOwner(MainForm);
     if (MainForm && !options.StateFolder.isEmpty())
-        MainForm->ScheduleList->KeepForRecovery(TScheduleRecovery::FileIn(options.StateFolder));
+        MainForm->ScheduleList->KeepForRecovery(options.StateFolder);
     create(DisplayScreen, [] { return new TDisplayScreen; });
     if (DisplayScreen) {
         DisplayScreen->SetLiveBackgroundSource(

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -45,6 +46,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -82,6 +84,17 @@ TMainForm::TMainForm(const QString& configPath, QWidget* parent)
     columns->addWidget(BuildLibraryColumn(), 3392);
     columns->addWidget(BuildPreviewColumn(), 3373);
     columns->addWidget(BuildLiveColumn(), 3235);
+
+    // The status line says what a command did where a message box would be too much.
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(false);
+    connect(ScheduleList, &TScheduleList::Loaded, this, [this](const QString& fileName, int count) {
+        const QString name = QFileInfo(fileName).fileName();
+        statusBar()->showMessage(
+            count == 0   ? QStringLiteral("%1 is empty: the schedule now has no entries.").arg(name)
+            : count == 1 ? QStringLiteral("Loaded %1: 1 entry.").arg(name)
+                         : QStringLiteral("Loaded %1: %2 entries.").arg(name).arg(count));
+    });
 
     qApp->installEventFilter(this);
 }

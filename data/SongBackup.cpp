@@ -1,18 +1,21 @@
 #include "data/SongBackup.h"
 
+#include "platform/Exception.h"
+#include "platform/FileSaving.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <cstdlib>
 #include <sched.h>
 
 namespace SongBackup {
@@ -45,12 +48,24 @@ QStringList readNote(const QString& folder) {
     return QString::fromUtf8(note.readAll()).split(u'\n');
 }
 
+// A note that cannot be written leaves the old one, so the next start merely takes one more copy.
 void writeNote(const QString& folder, const QString& state, const QString& copyName) {
-    QSaveFile note(folder + u'/' + NoteName);
-    if (note.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        note.write((state + u'\n' + copyName + u'\n').toUtf8());
-        note.commit();
+    try {
+        FileSaving::WriteWhole(folder + u'/' + NoteName, (state + u'\n' + copyName + u'\n').toUtf8());
+    } catch (const Exception&) {
     }
+}
+
+// Parts of copies cut short by a kill stay for ever otherwise. One still being written by another program
+// on the same library was touched within minutes and is left alone.
+void removeLeftoverParts(const QString& folder) {
+    const QDateTime now = QDateTime::currentDateTime();
+    static const QRegularExpression pattern(
+        QStringLiteral("^songs-\\d{8}-\\d{6}(-\\d)?\\.db\\.part(-journal|-wal|-shm)?$"));
+    const QDir dir(folder);
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("songs-*.db.part*")}, QDir::Files))
+        if (pattern.match(file.fileName()).hasMatch() && std::abs(file.lastModified().secsTo(now)) > 10 * 60)
+            QFile::remove(file.filePath());
 }
 
 // Copies the database into the file through a connection of its own, opened for reading only.
@@ -87,17 +102,27 @@ QString Folder(const QString& databaseFile) {
 }
 
 QStringList Copies(const QString& databaseFile) {
-    QStringList copies;
+    struct Copy {
+        QString Name;
+        QDateTime Modified;
+    };
+    std::vector<Copy> copies;
     const QDir folder(Folder(databaseFile));
-    for (const QString& name : folder.entryList({QStringLiteral("songs-*.db")}, QDir::Files))
-        if (isCopyName(name))
-            copies << name;
-    // songs-<time>.db before songs-<time>-2.db: compare without the extension.
-    std::sort(copies.begin(), copies.end(),
-              [](const QString& a, const QString& b) { return a.chopped(3) < b.chopped(3); });
-    for (QString& copy : copies)
-        copy = folder.filePath(copy);
-    return copies;
+    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("songs-*.db")}, QDir::Files))
+        if (isCopyName(file.fileName()))
+            copies.push_back({file.fileName(), file.lastModified()});
+    // By when they were written, not by their names: a clock that was once set ahead names copies that would
+    // otherwise count as newest for ever. Copies of one moment go by name, songs-<time>.db before
+    // songs-<time>-2.db.
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        if (a.Modified != b.Modified)
+            return a.Modified < b.Modified;
+        return a.Name.chopped(3) < b.Name.chopped(3);
+    });
+    QStringList paths;
+    for (const Copy& copy : copies)
+        paths << folder.filePath(copy.Name);
+    return paths;
 }
 
 QString Newest(const QString& databaseFile) {
@@ -115,6 +140,7 @@ Result Run(const QString& databaseFile, const QDateTime& now, int keep) {
     };
     if (!QDir().mkpath(folder))
         return failed(QStringLiteral("the folder cannot be created."));
+    removeLeftoverParts(folder);
     const QString state = sourceState(databaseFile);
     const QString newest = Newest(databaseFile);
     const QStringList note = readNote(folder);
@@ -142,7 +168,8 @@ Result Run(const QString& databaseFile, const QDateTime& now, int keep) {
     }
     writeNote(folder, state, QFileInfo(target).fileName());
     QStringList copies = Copies(databaseFile);
-    while (copies.size() > keep)
+    copies.removeAll(target); // the copy just made is never the one to go
+    while (copies.size() >= std::max(keep, 1))
         QFile::remove(copies.takeFirst());
     return {target, {}};
 }

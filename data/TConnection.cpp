@@ -77,7 +77,7 @@ void TConnection::Open(bool readOnly) {
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
     if (!db.open())
-        RaiseError(QStringLiteral("Cannot open"), db.lastError().text());
+        RaiseError(QStringLiteral("Cannot open"), PlainDatabaseReason(db.lastError()));
     FOpen = true;
     try {
         // SQLite opens lazily: read the schema now so a file that is not a database is refused here,
@@ -96,7 +96,7 @@ void TConnection::Open(bool readOnly) {
 void TConnection::RequireWritable() const {
     QSqlQuery version(Database());
     if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
-        RaiseError(QStringLiteral("Cannot use"), version.lastError().text());
+        RaiseError(QStringLiteral("Cannot use"), PlainDatabaseReason(version.lastError()));
     const qint64 value = version.value(0).toLongLong();
     version.finish();
     TWriteTransaction probe(*this);
@@ -139,7 +139,7 @@ void TConnection::RequireColumns(const QString& table, const QStringList& column
 void TConnection::Execute(const QString& sql) const {
     QSqlQuery query(Database());
     if (!query.exec(sql))
-        RaiseError(QStringLiteral("Cannot use"), query.lastError().text());
+        RaiseError(QStringLiteral("Cannot use"), PlainDatabaseReason(query.lastError()));
 }
 
 TWriteTransaction::TWriteTransaction(const TConnection& connection) : FConnection(connection) {

@@ -37,7 +37,7 @@ public:
     QSqlDatabase Database() const;
 
     // Throws EDatabaseError with the database's text and the file name, for a failed statement.
-    [[noreturn]] void RaiseError(const QString& what, const QString& driverText) const;
+    [[noreturn]] void RaiseError(const QString& what, const QString& reason) const;
 
     // The table lacks any of the columns, or does not exist: throws EDatabaseError naming them.
     void RequireColumns(const QString& table, const QStringList& columns) const;

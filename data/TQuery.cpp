@@ -122,8 +122,8 @@ void TQuery::SetIndexFieldNames(const QString& names) {
     }
 }
 
-void TQuery::RaiseError(const QString& what, const QString& driverText) const {
-    FConnection->RaiseError(what, QStringLiteral("%1 (%2)").arg(driverText.trimmed(), FName));
+void TQuery::RaiseError(const QString& what, const QString& reason) const {
+    FConnection->RaiseError(what, reason);
 }
 
 void TQuery::Open() {
@@ -165,12 +165,12 @@ void TQuery::Open() {
     QSqlQuery query(FConnection->Database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        RaiseError(QStringLiteral("Cannot open a query on"), query.lastError().text());
+        RaiseError(QStringLiteral("Cannot open a query on"), PlainDatabaseReason(query.lastError()));
     for (const auto& [name, value] : FParams)
         if (sql.contains(u':' + name))
             query.bindValue(u':' + name, value);
     if (!query.exec())
-        RaiseError(QStringLiteral("Cannot open a query on"), query.lastError().text());
+        RaiseError(QStringLiteral("Cannot open a query on"), PlainDatabaseReason(query.lastError()));
 
     emit rowsAboutToBeReset();
     const QSqlRecord record = query.record();
@@ -407,6 +407,7 @@ void TQuery::Edit() {
     LoadLazyFields(FRows[FCurrent]);
     FOriginal = FRows[FCurrent];
     FModified = false;
+    FChangedElsewhere = false;
     SetState(TDataSetState::dsEdit);
 }
 
@@ -465,26 +466,46 @@ void TQuery::Post() {
 void TQuery::PostUpdate() {
     Row& row = FRows[FCurrent];
     QStringList assignments;
+    QStringList unchangedSinceRead;
     QVector<QVariant> values;
+    QVector<QVariant> originals;
     for (int i = 0; i < FieldCount(); ++i) {
         if (row.Values[i] == FOriginal.Values[i] && row.Values[i].isNull() == FOriginal.Values[i].isNull())
             continue;
         assignments << quoted(FFieldNames[i]) + QStringLiteral(" = ?");
         values << row.Values[i];
+        // Another program may have changed the record since it was read: the change is written only over
+        // the values it was made from, so neither program's words are lost without a word.
+        unchangedSinceRead << quoted(FFieldNames[i]) + QStringLiteral(" IS ?");
+        originals << FOriginal.Values[i];
     }
     if (assignments.isEmpty())
         return;
     QSqlQuery update(FConnection->Database());
-    update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                       .arg(quoted(FUpdateTable), assignments.join(QStringLiteral(", "))));
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3")
+                       .arg(quoted(FUpdateTable), assignments.join(QStringLiteral(", ")),
+                            unchangedSinceRead.join(QStringLiteral(" AND "))));
     for (const QVariant& value : values)
         update.addBindValue(value);
     update.addBindValue(row.RowId);
+    for (const QVariant& value : originals)
+        update.addBindValue(value);
     if (!update.exec())
-        RaiseError(QStringLiteral("Cannot save a change to"), update.lastError().text());
-    if (update.numRowsAffected() != 1)
-        RaiseError(QStringLiteral("Cannot save a change to"),
-                   QStringLiteral("the record was deleted by another program"));
+        RaiseError(QStringLiteral("Cannot save a change to"), PlainDatabaseReason(update.lastError()));
+    if (update.numRowsAffected() == 1)
+        return;
+    QSqlQuery exists(FConnection->Database());
+    exists.prepare(QStringLiteral("select 1 from %1 where rowid = ?").arg(quoted(FUpdateTable)));
+    exists.addBindValue(row.RowId);
+    if (exists.exec() && exists.next()) {
+        FChangedElsewhere = true;
+        throw EChangedElsewhere(
+            FUpdateTable.compare(QLatin1String("Songs"), Qt::CaseInsensitive) == 0
+                ? QStringLiteral("This song was changed by another program since you opened it.")
+                : QStringLiteral("This record was changed by another program since you opened it."));
+    }
+    RaiseError(QStringLiteral("Cannot save a change to"),
+               QStringLiteral("the record was deleted by another program."));
 }
 
 void TQuery::PostInsert() {
@@ -509,7 +530,7 @@ void TQuery::PostInsert() {
             insert.addBindValue(value);
     }
     if (!insert.exec())
-        RaiseError(QStringLiteral("Cannot add a record to"), insert.lastError().text());
+        RaiseError(QStringLiteral("Cannot add a record to"), PlainDatabaseReason(insert.lastError()));
     row.RowId = insert.lastInsertId().toLongLong();
     row.LazyLoaded = true; // a new row holds all its values
     ReloadRow(row);
@@ -565,6 +586,12 @@ void TQuery::Cancel() {
             FRows[FCurrent].Values[FPrefixIndex->Field] != FOriginal.Values[FPrefixIndex->Field])
             RowsChanged();
         FRows[FCurrent] = FOriginal;
+        if (FChangedElsewhere) {
+            // Abandoning a refused change shows the record as the other program left it.
+            FChangedElsewhere = false;
+            ReloadRow(FRows[FCurrent]);
+            RowsChanged();
+        }
         emit rowChanged(FCurrent);
     } else if (FState == TDataSetState::dsInsert) {
         // Out of insert state before the row goes, so whoever hears of the removal sees a settled dataset.
@@ -609,7 +636,7 @@ void TQuery::Delete() {
     remove.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(FUpdateTable)));
     remove.addBindValue(FRows[FCurrent].RowId);
     if (!remove.exec())
-        RaiseError(QStringLiteral("Cannot delete a record of"), remove.lastError().text());
+        RaiseError(QStringLiteral("Cannot delete a record of"), PlainDatabaseReason(remove.lastError()));
     EraseRow(FCurrent);
     FCurrent = std::clamp(FCurrent, 0, std::max(0, RecordCount() - 1));
     FBof = FRows.empty();

@@ -43,8 +43,9 @@ private:
 
 // A query over a SQLite connection that holds its result rows, browses them one current row at a time,
 // finds rows, and edits, inserts and deletes rows. A posted change is written to the table at once
-// (UPDATE, INSERT, DELETE by the row's rowid). Changes are possible for queries of the shape
-// "select * from <table> ..." and are each allowed or refused by the update options.
+// (UPDATE, INSERT, DELETE by the row's rowid); an update only over the values it was made from, and refused
+// with EChangedElsewhere, the edit kept, when another program changed them meanwhile. Changes are possible
+// for queries of the shape "select * from <table> ..." and are each allowed or refused by the update options.
 class TQuery : public QObject {
     Q_OBJECT
 public:
@@ -162,7 +163,7 @@ private:
     // Makes a found row the current one.
     void MoveToFound(int index);
     void EraseRow(int index);
-    void RaiseError(const QString& what, const QString& driverText) const;
+    [[noreturn]] void RaiseError(const QString& what, const QString& reason) const;
 
     QString FName;
     TConnection* FConnection;
@@ -182,7 +183,8 @@ private:
     bool FBof = true;
     bool FEof = true;
     bool FModified = false;
-    Row FOriginal; // the row as it was before Edit
+    Row FOriginal;                  // the row as it was before Edit
+    bool FChangedElsewhere = false; // the last post of this edit was refused: another program changed the row
     int FRowBeforeInsert = 0;
     QString FLazyFieldNames;
     QVector<int> FLazyFields;

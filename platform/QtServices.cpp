@@ -1,13 +1,17 @@
 #include "platform/QtServices.h"
 
+#include "platform/Windows1252.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QScreen>
+#include <QStringDecoder>
 #include <QUrl>
 
 namespace {
@@ -71,7 +75,26 @@ QString QtDialogService::OpenPicture(const QString& caption, const QString& fold
 }
 
 QString QtDesktopService::ClipboardText() const {
-    return QGuiApplication::clipboard()->text();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return {};
+    // Qt reads plain text as UTF-8 whatever it is; older programs put their code page's bytes there.
+    for (const QString& format : data->formats()) {
+        if (!format.startsWith(QLatin1String("text/plain")))
+            continue;
+        const QByteArray bytes = data->data(format);
+        const qsizetype charset = format.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
+        if (charset >= 0) {
+            QStringDecoder named(format.mid(charset + 8).trimmed().remove(u'"').toLatin1().constData());
+            if (named.isValid() && qstrcmp(named.name(), "UTF-8") != 0) {
+                const QString text = named(bytes);
+                if (!named.hasError())
+                    return text;
+            }
+        }
+        return Windows1252::DecodeUtf8OrWindows1252(bytes);
+    }
+    return data->text();
 }
 
 void QtDesktopService::SetClipboardText(const QString& text) {

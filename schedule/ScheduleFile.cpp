@@ -1,13 +1,18 @@
 #include "schedule/ScheduleFile.h"
 
 #include "platform/Exception.h"
+#include "platform/FileSaving.h"
+#include "platform/Windows1252.h"
 #include "schedule/ScheduleEntry.h"
-#include "schedule/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ScheduleFile {
 
@@ -66,6 +71,14 @@ void appendEntry(QString& out, QStringView entry) {
     else
         out += ScheduleEntry::EndLine;
     out += LineBreak;
+}
+
+// Schedules are typed and pasted text: a character below the space other than a tab, a line or page break
+// is a sign of a picture, a video or some other file picked by mistake.
+bool holdsBinary(const QString& entry) {
+    return std::any_of(entry.cbegin(), entry.cend(), [](QChar c) {
+        return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n' && c != u'\v' && c != u'\f';
+    });
 }
 
 QString decodeText(const QByteArray& bytes, const QString& fileName) {
@@ -131,34 +144,42 @@ QStringList Decode(const QByteArray& bytes, const QString& fileName) {
 }
 
 QStringList Read(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QString shown = QDir::toNativeSeparators(fileName);
+    const auto notASchedule = [&shown](const QString& why) {
+        return Exception(QStringLiteral("The file \"%1\" is not a schedule file: %2").arg(shown, why));
+    };
+    // Opened without waiting, so a pipe or a device never holds the window up; only a regular file is read.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Exception(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(shown, FileSaving::ReasonFor(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(shown, file.errorString()));
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw notASchedule(QStringLiteral("it is not a regular file."));
+    if (status.st_size > MaxBytes)
+        throw notASchedule(QStringLiteral("at %1 MB it is far larger than any schedule.")
+                               .arg(status.st_size / (1024 * 1024)));
+    const QByteArray bytes = file.read(MaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Cannot read file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    return Decode(bytes, fileName);
+        throw Exception(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, file.errorString()));
+    if (bytes.size() > MaxBytes)
+        throw notASchedule(QStringLiteral("it is far larger than any schedule."));
+    QStringList entries = Decode(bytes, fileName);
+    // Loading anything else would empty the schedule without a word.
+    if (entries.isEmpty() && !bytes.isEmpty())
+        throw notASchedule(QStringLiteral("it holds no entry (no line \"EOF\")."));
+    if (std::any_of(entries.cbegin(), entries.cend(), holdsBinary))
+        throw notASchedule(QStringLiteral("it is not text."));
+    return entries;
 }
 
 void Write(const QString& fileName, const QStringList& entries) {
-    const QByteArray bytes = Encode(entries);
-    QSaveFile file(fileName);
-    const auto failed = [&file, &fileName](const char* what) {
-        return Exception(
-            QStringLiteral("Cannot %1 file \"%2\". %3")
-                .arg(QLatin1String(what), QDir::toNativeSeparators(fileName), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed("create");
-    if (file.write(bytes) != bytes.size()) {
-        const Exception error = failed("write");
-        file.cancelWriting();
-        throw error;
-    }
-    if (!file.commit())
-        throw failed("write");
+    FileSaving::WriteWhole(fileName, Encode(entries));
 }
 
 } // namespace ScheduleFile

@@ -22,7 +22,12 @@ QByteArray Encode(const QStringList& entries);
 // names. Text after the last "EOF" line is no entry and is dropped.
 QStringList Decode(const QByteArray& bytes, const QString& fileName);
 
-// Reads and parses the whole file; throws Exception with the reason when that fails.
+// A schedule is kilobytes; anything near this is some other file picked by mistake.
+constexpr qint64 MaxBytes = 64 * 1024 * 1024;
+
+// Reads and parses the whole file; throws Exception with the reason when that fails, and when the file is
+// no schedule: not a regular file, larger than MaxBytes, not text, or bytes without a single entry. An
+// empty file is an empty schedule.
 QStringList Read(const QString& fileName);
 // Writes through a temporary file beside the target that replaces it only once completely written, so a
 // failed save leaves the old file as it was. Throws Exception with the reason when that fails.

@@ -8,9 +8,14 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-TScheduleRecovery::TScheduleRecovery(QString fileName, std::function<QStringList()> entries, QObject* parent)
-    : QObject(parent), FFileName(std::move(fileName)), FEntries(std::move(entries)),
-      FHeld(QFileInfo::exists(FFileName)) {
+TScheduleRecovery::TScheduleRecovery(const QString& folder, std::function<QStringList()> entries,
+                                     QObject* parent)
+    : QObject(parent), FEntries(std::move(entries)) {
+    // Without a lock (a folder that cannot be made or written) the first file is used and writing to it
+    // reports the reason once.
+    if (!Claim(folder))
+        FFileName = FileIn(folder);
+    FHeld = QFileInfo::exists(FFileName);
     FWriter.setMaxThreadCount(1);
     FTimer.setSingleShot(true);
     FTimer.setInterval(DelayMs);
@@ -29,8 +34,33 @@ QString TScheduleRecovery::DefaultFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
-QString TScheduleRecovery::FileIn(const QString& folder) {
-    return folder + QStringLiteral("/recovery.sch");
+QString TScheduleRecovery::FileIn(const QString& folder, int n) {
+    return folder + QStringLiteral("/recovery-%1.sch").arg(n);
+}
+
+bool TScheduleRecovery::Claim(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        return false;
+    const auto tryLock = [this, &folder](int n) {
+        auto lock = std::make_unique<QLockFile>(FileIn(folder, n) + QStringLiteral(".lock"));
+        // Only a lock whose program is gone is stale, however long a service runs.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0))
+            return false;
+        FLock = std::move(lock);
+        FFileName = FileIn(folder, n);
+        return true;
+    };
+    for (int n = 1; n <= MaxPrograms; ++n)
+        if (QFileInfo::exists(FileIn(folder, n)) && tryLock(n))
+            return true;
+    for (int n = 1; n <= MaxPrograms; ++n)
+        if (tryLock(n)) {
+            // The single recovery file of earlier versions becomes this run's leftover.
+            QFile::rename(folder + QStringLiteral("/recovery.sch"), FFileName);
+            return true;
+        }
+    return false;
 }
 
 void TScheduleRecovery::Changed() {
@@ -59,6 +89,8 @@ void TScheduleRecovery::Discard() {
     FTimer.stop();
     FWriter.waitForDone();
     QFile::remove(FFileName);
+    if (FLock)
+        FLock->unlock();
 }
 
 void TScheduleRecovery::Flush() {

@@ -173,12 +173,13 @@ void TScheduleList::actLoadExecute() {
     const QStringList entries = ScheduleFile::Read(fileName);
     FCurrentFile = fileName;
     SetEntries(entries);
+    emit Loaded(fileName, static_cast<int>(entries.size()));
 }
 
-void TScheduleList::KeepForRecovery(const QString& fileName) {
+void TScheduleList::KeepForRecovery(const QString& folder) {
     delete FRecovery;
     FRecovery = new TScheduleRecovery(
-        fileName, [this] { return Entries(); }, this);
+        folder, [this] { return Entries(); }, this);
     // Every change of the list (append, move, delete, load, an entry's new text) passes through its model.
     QAbstractItemModel* model = ListBox1->model();
     // Holds the recovery itself, not this list: the list's rows go while the list is being destroyed.

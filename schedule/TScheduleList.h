@@ -54,6 +54,11 @@ public:
     void actLoadExecute();
     const QString& CurrentFile() const { return FCurrentFile; }
 
+signals:
+    // A schedule file was loaded in place of the schedule; count is its number of entries.
+    void Loaded(const QString& fileName, int count);
+
+public:
     // Handlers.
     void ListBox1MouseDown(QMouseEvent& event);
     bool ListBox1DragOver(const QDropEvent& event) const;
@@ -63,9 +68,9 @@ public:
     // row to OpenEntry.
     void ListBox1DblClick();
 
-    // Keeps the schedule in the recovery file from now on, after every change (see TScheduleRecovery). A
-    // failed write is reported once.
-    void KeepForRecovery(const QString& fileName);
+    // Keeps the schedule in a recovery file of this run in the folder from now on, after every change (see
+    // TScheduleRecovery). A failed write is reported once.
+    void KeepForRecovery(const QString& folder);
     // When an earlier run ended before its schedule was saved, asks whether to restore it: Yes loads it
     // (with no file name, so "Save" asks for one), No removes it. Then the recovery file follows this run.
     void OfferRecovery();

@@ -110,6 +110,43 @@ TEST(SongBackup, TheTenNewestCopiesAreKeptAndNothingElseIsRemoved) {
                     .isEmpty());
 }
 
+// A clock that was once set ahead left copies whose names read as newest: they are still the oldest copies.
+TEST(SongBackup, CopiesAreAgedByWhenTheyWereWrittenAndLeftoverPartsGo) {
+    TestLibrary library(songs(2));
+    const QString folder = SongBackup::Folder(library.DatabaseFile());
+    QDir().mkpath(folder);
+    const QDateTime longAgo = QDateTime::currentDateTime().addDays(-3);
+    const auto touch = [&](const QString& name, const QDateTime& when) {
+        QFile file(folder + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.flush(); // a write at the close would make the file new again
+        EXPECT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    for (int i = 0; i < 10; ++i)
+        touch(QStringLiteral("songs-20300101-0000%1.db").arg(i, 2, 10, QLatin1Char('0')), longAgo.addSecs(i));
+    touch(QStringLiteral("songs-20261212-080000.db.part"), longAgo);
+    touch(QStringLiteral("songs-20261212-080000.db.part-journal"), longAgo);
+    touch(QStringLiteral("songs-20261213-093000-2.db.part"), QDateTime::currentDateTime());
+    touch(QStringLiteral("sermon.db.part"), longAgo);
+
+    const SongBackup::Result made = SongBackup::Run(library.DatabaseFile(), at(0));
+    ASSERT_FALSE(made.Copy.isEmpty()) << made.Error.toStdString();
+    EXPECT_TRUE(QFile::exists(made.Copy));
+    EXPECT_EQ(SongBackup::Newest(library.DatabaseFile()), made.Copy);
+    const QStringList kept = fileNames(SongBackup::Copies(library.DatabaseFile()));
+    EXPECT_EQ(kept.size(), SongBackup::KeptCopies);
+    EXPECT_FALSE(kept.contains(QStringLiteral("songs-20300101-000000.db"))); // the oldest written went
+    EXPECT_TRUE(kept.contains(QStringLiteral("songs-20300101-000009.db")));
+
+    // The next start sees an unchanged database and takes no copy: the new copy is recognised as the newest.
+    EXPECT_TRUE(SongBackup::Run(library.DatabaseFile(), at(60)).Copy.isEmpty());
+
+    const QStringList parts = QDir(folder).entryList({QStringLiteral("*.part*")}, QDir::Files, QDir::Name);
+    // Only a part still being written (by another program on the library) and files not of our naming stay.
+    EXPECT_EQ(parts, (QStringList{"sermon.db.part", "songs-20261213-093000-2.db.part"}));
+}
+
 // Changes the program posted sit in the write-ahead log until SQLite moves them into the file: they count.
 TEST(SongBackup, ChangesStillInTheLogAreBackedUpOffTheUserInterfaceThread) {
     ScriptedServices services;

@@ -6,6 +6,8 @@
 #include "tests/support/TestLibrary.h"
 
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -312,4 +314,70 @@ TEST_F(QueryTest, RowSignalsBracketEveryChangeOfTheRows) {
               (QStringList{"about-move 0 2", "moved 0 2", "about-insert 4", "inserted 4", "about-remove 4",
                            "removed 4", "about-remove 2", "removed 2", "about-reset", "reset"}));
     EXPECT_EQ(names(), (QStringList{"Bravo", "Charlie", "alpha"}));
+}
+
+// Two programs edit the same song: the second post would overwrite the first one's words without a word.
+TEST_F(QueryTest, AnEditOfARowAnotherProgramChangedIsRefusedAndKeptUntilCancelled) {
+    ASSERT_TRUE(query.Locate(QStringLiteral("ID"), 1));
+    query.Edit();
+    query.FieldByName(QStringLiteral("Verses")).SetAsString(QStringLiteral("Verse 1\nMy words"));
+    // Meanwhile the other program posts its change of the same song.
+    library.Exec(QStringLiteral("update Songs set Verses = 'Verse 1\nTheir words' where ID = 1"));
+
+    try {
+        query.Post();
+        FAIL() << "the post went through";
+    } catch (const EChangedElsewhere& error) {
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("This song was changed by another program since you opened it."));
+    }
+    EXPECT_EQ(query.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Verses")).AsString(), QStringLiteral("Verse 1\nMy words"));
+    EXPECT_EQ(library.Scalar(QStringLiteral("select Verses from Songs where ID = 1")).toString(),
+              QStringLiteral("Verse 1\nTheir words"));
+    EXPECT_THROW(query.Post(), EChangedElsewhere); // a second try is refused the same way
+
+    // Cancelling shows the song as the other program left it; a fresh edit then goes through.
+    query.Cancel();
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Verses")).AsString(), QStringLiteral("Verse 1\nTheir words"));
+    query.Edit();
+    query.FieldByName(QStringLiteral("Verses")).SetAsString(QStringLiteral("Verse 1\nBoth"));
+    query.Post();
+    EXPECT_EQ(library.Scalar(QStringLiteral("select Verses from Songs where ID = 1")).toString(),
+              QStringLiteral("Verse 1\nBoth"));
+
+    // A change of another field of the row, or of the same field to the same value, is no conflict.
+    query.Edit();
+    query.FieldByName(QStringLiteral("Author")).SetAsString(QStringLiteral("Ours"));
+    library.Exec(QStringLiteral("update Songs set Label = 'Theirs' where ID = 1"));
+    EXPECT_NO_THROW(query.Post());
+    EXPECT_EQ(
+        library.Scalar(QStringLiteral("select Author || '/' || Label from Songs where ID = 1")).toString(),
+        QStringLiteral("Ours/Theirs"));
+}
+
+TEST_F(QueryTest, ADatabaseLockedByAnotherProgramIsSaidInPlainWords) {
+    const QString name = QStringLiteral("other-program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(library.DatabaseFile());
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        query.Edit();
+        query.FieldByName(QStringLiteral("Author")).SetAsString(QStringLiteral("Someone"));
+        QString message;
+        try {
+            query.Post();
+        } catch (const EDatabaseError& error) {
+            message = error.Message();
+        }
+        EXPECT_EQ(message,
+                  QStringLiteral("Cannot save a change to the database %1: another program is writing to "
+                                 "it. Try again in a moment.")
+                      .arg(library.DatabaseFile()));
+        lock.exec(QStringLiteral("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }

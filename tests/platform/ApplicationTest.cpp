@@ -1,9 +1,13 @@
 #include "platform/Exception.h"
 #include "platform/Guarded.h"
+#include "platform/QtServices.h"
 #include "tests/support/ScriptedServices.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -80,4 +84,33 @@ TEST(Application, AnErrorDuringTheErrorReportIsNotShownOnTopOfIt) {
     fail("first");
     fail("second");
     EXPECT_EQ(messages.Errors, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+}
+
+// Programs of the Western European code page put its bytes on the clipboard as plain text.
+TEST(Clipboard, PlainTextIsReadAsUtf8OrElseAsTheWesternCodePage) {
+    const struct {
+        const char* Format;
+        QByteArray Bytes;
+        QString Text;
+    } cases[] = {
+        {"text/plain",
+         QByteArray("Caf\xE9 \x93"
+                    "Amazing\x94 \x80"),
+         QStringLiteral("Café “Amazing” €")},
+        {"text/plain", QByteArray("Caf\xC3\xA9"), QStringLiteral("Café")},
+        {"text/plain;charset=utf-8",
+         QByteArray("\xEF\xBB\xBF"
+                    "Caf\xC3\xA9"),
+         QStringLiteral("Café")},
+        {"text/plain;charset=ISO-8859-1", QByteArray("Caf\xE9"), QStringLiteral("Café")},
+    };
+    QtDesktopService desktop;
+    for (const auto& c : cases) {
+        auto* data = new QMimeData;
+        data->setData(QLatin1String(c.Format), c.Bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+        EXPECT_EQ(desktop.ClipboardText(), c.Text) << c.Format << ' ' << c.Bytes.toStdString();
+    }
+    desktop.SetClipboardText(QStringLiteral("Grüße"));
+    EXPECT_EQ(desktop.ClipboardText(), QStringLiteral("Grüße"));
 }

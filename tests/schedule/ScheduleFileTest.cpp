@@ -1,15 +1,19 @@
 #include "schedule/ScheduleFile.h"
 
 #include "platform/Exception.h"
+#include "platform/FileSaving.h"
+#include "platform/Windows1252.h"
 #include "schedule/ScheduleEntry.h"
-#include "schedule/Windows1252.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace ScheduleFile;
 
@@ -163,6 +167,65 @@ TEST(ScheduleFile, AFileThatCannotBeReadOrDecodedIsAnErrorWithItsReason) {
     EXPECT_EQ(
         messageOf([&] { Read(broken); }),
         QStringLiteral("The file \"%1\" is not a schedule file: its text is not valid UTF-16.").arg(broken));
+}
+
+// Whatever is picked in the open dialog by mistake is refused at once with its reason, and nothing waits.
+TEST(ScheduleFile, AFileThatIsNoScheduleIsRefusedWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString noEnd = dir.filePath(QStringLiteral("notes.txt"));
+    writeBytes(noEnd, "VERSE 1\r\nA song without an end line\r\n");
+    const QString random = dir.filePath(QStringLiteral("random.bin"));
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    writeBytes(random, noise);
+    const QString binaryWithEnds = dir.filePath(QStringLiteral("clip.mp4"));
+    writeBytes(binaryWithEnds, QByteArray("\x00\x00\x00\x18", 4) + "ftypmp42\r\nEOF\r\n");
+    const QString huge = dir.filePath(QStringLiteral("service.mp4"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(MaxBytes + 1)); // sparse: costs no disk
+    }
+    const QString fifo = dir.filePath(QStringLiteral("pipe.sch"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const std::pair<QString, QString> cases[] = {
+        {noEnd, QStringLiteral("it holds no entry (no line \"EOF\").")},
+        {random, QStringLiteral("it holds no entry (no line \"EOF\").")},
+        {binaryWithEnds, QStringLiteral("it is not text.")},
+        {huge, QStringLiteral("at 64 MB it is far larger than any schedule.")},
+        {fifo, QStringLiteral("it is not a regular file.")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("it is not a regular file.")},
+        {dir.path(), QStringLiteral("it is not a regular file.")},
+    };
+    for (const auto& [file, why] : cases)
+        EXPECT_EQ(messageOf([&] { Read(file); }),
+                  QStringLiteral("The file \"%1\" is not a schedule file: %2").arg(file, why));
+
+    // An empty file is an empty schedule.
+    const QString empty = dir.filePath(QStringLiteral("empty.sch"));
+    writeBytes(empty, QByteArray());
+    EXPECT_EQ(Read(empty), QStringList());
+}
+
+// A full disk: the write is refused by the system, and the old schedule stays whole.
+TEST(ScheduleFile, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("s.sch"));
+    Write(fileName, {Audio, Bible});
+    const QByteArray before = readBytes(fileName);
+    QString message;
+    {
+        const FileSaving::ScopedRawWrite diskFull([](int, const void*, size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        });
+        message = messageOf([&] { Write(fileName, {Audio}); });
+    }
+    EXPECT_EQ(message, QStringLiteral("Cannot write file \"%1\". The disk is full.").arg(fileName));
+    EXPECT_EQ(readBytes(fileName), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("s.sch")}));
 }
 
 TEST(ScheduleFile, ASaveThatFailsMidwayLeavesTheOldFileAsItWas) {

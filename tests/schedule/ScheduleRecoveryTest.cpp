@@ -3,6 +3,7 @@
 #include "schedule/ScheduleRecovery.h"
 
 #include "app/TMainForm.h"
+#include "platform/FileSaving.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/ScheduleFile.h"
 #include "schedule/TScheduleList.h"
@@ -11,7 +12,12 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -180,4 +186,106 @@ TEST_F(ScheduleRecoveryTest, AFailedWriteIsReportedOnceAndTheProgramGoesOn) {
                                    "the folder %1.")
                         .arg(StateFolder)});
     EXPECT_EQ(MainForm->ScheduleList->Count(), 2);
+}
+
+// Two programs on one computer: each keeps its own schedule, and only an ended program's schedule is offered.
+TEST(ScheduleRecoveryFiles, EachRunningProgramKeepsItsOwnFileAndOnlyAnEndedOnesIsOffered) {
+    QTemporaryDir state;
+    const QString folder = state.path();
+    const QStringList first{
+        ScheduleEntry::MakeBibleEntry(QStringLiteral("John 3:16"), QStringLiteral("16 For"))};
+    const QStringList second{
+        ScheduleEntry::MakeBibleEntry(QStringLiteral("Psalm 23:1"), QStringLiteral("1 The"))};
+
+    auto running = std::make_unique<TScheduleRecovery>(folder, [&] { return first; });
+    running->Release();
+    running->Changed();
+    running->Flush();
+    ASSERT_EQ(ScheduleFile::Read(running->FileName()), first);
+
+    {
+        TScheduleRecovery other(folder, [&] { return second; });
+        EXPECT_NE(other.FileName(), running->FileName());
+        EXPECT_TRUE(other.Leftover().isEmpty()); // the running program's schedule is not offered
+        other.Release();
+        other.Changed();
+        other.Flush();
+        other.Discard(); // a normal close of the other program
+    }
+    EXPECT_EQ(ScheduleFile::Read(running->FileName()), first);
+
+    // The first program ends abnormally: its file stays, and the next start offers it.
+    const QString leftFile = running->FileName();
+    running.reset();
+    TScheduleRecovery next(folder, [] { return QStringList(); });
+    EXPECT_EQ(next.FileName(), leftFile);
+    EXPECT_EQ(next.Leftover(), first);
+}
+
+TEST(ScheduleRecoveryFiles, TheSingleFileOfEarlierVersionsIsOfferedOnce) {
+    QTemporaryDir state;
+    const QStringList entries{
+        ScheduleEntry::MakeBibleEntry(QStringLiteral("John 1:1"), QStringLiteral("1 In"))};
+    ScheduleFile::Write(state.filePath(QStringLiteral("recovery.sch")), entries);
+    TScheduleRecovery recovery(state.path(), [] { return QStringList(); });
+    EXPECT_EQ(recovery.Leftover(), entries);
+    EXPECT_FALSE(QFile::exists(state.filePath(QStringLiteral("recovery.sch"))));
+}
+
+TEST(ScheduleRecoveryFiles, AFullDiskIsReportedAndTheLastGoodCopyStays) {
+    QTemporaryDir state;
+    QStringList entries{ScheduleEntry::MakeBibleEntry(QStringLiteral("John 1:1"), QStringLiteral("1 In"))};
+    TScheduleRecovery recovery(state.path(), [&] { return entries; });
+    QSignalSpy failed(&recovery, &TScheduleRecovery::WriteFailed);
+    recovery.Release();
+    recovery.Changed();
+    recovery.Flush();
+    const QStringList good = entries;
+    {
+        const FileSaving::ScopedRawWrite diskFull([](int, const void*, size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        });
+        entries << ScheduleEntry::MakeBibleEntry(QStringLiteral("John 1:2"), QStringLiteral("2 The same"));
+        recovery.Changed();
+        recovery.Flush();
+    }
+    ASSERT_TRUE(failed.wait(5000));
+    EXPECT_EQ(failed.first().at(0).toString(),
+              QStringLiteral("Cannot write file \"%1\". The disk is full.").arg(recovery.FileName()));
+    EXPECT_EQ(ScheduleFile::Read(recovery.FileName()), good);
+}
+
+// A file picked by mistake is refused and the schedule, and its recovery copy, stay as they were.
+TEST_F(ScheduleRecoveryTest, AFileThatIsNoScheduleLeavesTheScheduleAndAnEmptyOneSaysSo) {
+    StartUp();
+    ShowMainWindow();
+    MainForm->ScheduleList->AppendAudio(QStringLiteral("Prelude.mp3"));
+    const QStringList built = MainForm->ScheduleList->Entries();
+    ASSERT_TRUE(RecoveryFollowsTheList());
+
+    const QString picture = FState.filePath(QStringLiteral("photo.jpg"));
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
+    }
+    services.Dialogs.Answers = {picture};
+    MainForm->actLoad->trigger();
+    ASSERT_EQ(services.Messages.Errors.size(), 1);
+    EXPECT_EQ(services.Messages.Errors[0],
+              QStringLiteral("The file \"%1\" is not a schedule file: it holds no entry (no line \"EOF\").")
+                  .arg(picture));
+    EXPECT_EQ(MainForm->ScheduleList->Entries(), built);
+    MainForm->ScheduleList->Recovery()->Flush();
+    EXPECT_EQ(Recovered(), built);
+
+    const QString empty = FState.filePath(QStringLiteral("empty.sch"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    services.Dialogs.Answers = {empty};
+    MainForm->actLoad->trigger();
+    EXPECT_EQ(MainForm->ScheduleList->Count(), 0);
+    EXPECT_EQ(MainForm->statusBar()->currentMessage(),
+              QStringLiteral("empty.sch is empty: the schedule now has no entries."));
+    EXPECT_EQ(services.Messages.Errors.size(), 1);
 }

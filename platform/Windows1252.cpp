@@ -1,5 +1,6 @@
-#include "schedule/Windows1252.h"
+#include "platform/Windows1252.h"
 
+#include <QStringDecoder>
 #include <array>
 
 namespace Windows1252 {
@@ -49,6 +50,14 @@ std::optional<QByteArray> TryEncode(QStringView text) {
         out[i] = byte;
     }
     return bytes;
+}
+
+QString DecodeUtf8OrWindows1252(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? Decode(bytes) : text;
 }
 
 } // namespace Windows1252

@@ -1,0 +1,24 @@
+#include "data/DatabaseError.h"
+
+#include <QSqlError>
+
+QString PlainDatabaseReason(const QSqlError& error) {
+    const QString database = error.databaseText().trimmed();
+    const QString text = database.isEmpty() ? error.driverText().trimmed() : database;
+    const auto says = [&text](const char* words) {
+        return text.contains(QLatin1String(words), Qt::CaseInsensitive);
+    };
+    if (says("database is locked") || says("database table is locked") || says("database schema is locked"))
+        return QStringLiteral("another program is writing to it. Try again in a moment.");
+    if (says("database or disk is full"))
+        return QStringLiteral("the disk is full.");
+    if (says("attempt to write a readonly database"))
+        return QStringLiteral("the file is read-only.");
+    if (says("disk I/O error"))
+        return QStringLiteral("the disk could not be read or written (an input/output error).");
+    if (says("unable to open database file"))
+        return QStringLiteral("the file cannot be opened.");
+    if (text.isEmpty())
+        return QStringLiteral("the database gave no reason.");
+    return text.endsWith(u'.') ? text : text + u'.';
+}
