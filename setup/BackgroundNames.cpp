@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 
 namespace BackgroundNames {
 
@@ -56,9 +57,20 @@ QImage LoadPictureFile(const QString& path) {
     else
         throw Exception(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 
+    // Photos of today's phones (48 to 200 megapixels) are read; beyond that a file is more likely a mistake
+    // or a trap than a background.
+    static const bool limitRaised = [] {
+        QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), AllocationLimitMB));
+        return true;
+    }();
+    Q_UNUSED(limitRaised);
     QImageReader reader(path, format);
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
+    // No screen shows more than this: larger pictures are scaled while they load (JPEG decodes at the smaller
+    // size outright), which keeps a photo's memory to a few tens of megabytes.
+    if (size.isValid() && (size.width() > MaxSide || size.height() > MaxSide))
+        reader.setScaledSize(size.scaled(MaxSide, MaxSide, Qt::KeepAspectRatio));
     const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
     if (size.isValid() && limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes)
         throw Exception(QStringLiteral("The picture %1 is too large to show (%2 x %3 pixels).")

@@ -18,6 +18,9 @@ bool IsExistingFile(const QString& name);
 // case ignored). Throws Exception with "Unknown picture file extension (.%s)" for other extensions, a clear
 // message for the formats this system cannot show and for pictures too large to decode, and the decoder's
 // message for a damaged file.
+// Pictures larger than MaxSide pixels on a side are scaled down to it as they load, keeping their shape.
 QImage LoadPictureFile(const QString& path);
+constexpr int MaxSide = 3840;
+constexpr int AllocationLimitMB = 1024;
 
 } // namespace BackgroundNames

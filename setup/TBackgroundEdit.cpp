@@ -171,15 +171,17 @@ void TBackgroundEdit::actImageExecute() {
     const QString folder =
         FCurrentFileImage.isEmpty() ? QString() : QFileInfo(FCurrentFileImage).absolutePath();
     const QString chosen = Dialogs().OpenPicture(QStringLiteral("Load Image"), folder);
+    // Also after a cancelled dialog: the current picture file, when there is one, becomes the pick again.
+    const QString candidate = chosen.isEmpty() ? FCurrentFileImage : QFileInfo(chosen).absoluteFilePath();
     if (!chosen.isEmpty()) {
-        FCurrentFileImage = QFileInfo(chosen).absoluteFilePath();
         // Let the window repaint before a large picture is read; the operator's input waits.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    // Also after a cancelled dialog: the current picture file, when there is one, becomes the pick again.
-    if (!BackgroundNames::IsExistingFile(FCurrentFileImage))
+    if (!BackgroundNames::IsExistingFile(candidate))
         return;
-    Image10->SetPicture(BackgroundNames::LoadPictureFile(FCurrentFileImage));
+    // The name is taken only once its picture loaded: a refused file is never what "Save" stores.
+    Image10->SetPicture(BackgroundNames::LoadPictureFile(candidate));
+    FCurrentFileImage = candidate;
     FIsFile = true;
     FIsSys = false;
 }

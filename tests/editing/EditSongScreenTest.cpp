@@ -147,3 +147,27 @@ TEST_F(EditSongScreenTest, F5AppendsAnEmptySongAndKeepsThePicture) {
     EXPECT_EQ(library->Scalar(QStringLiteral("select count(*) from Songs")).toInt(), before + 1);
     EXPECT_EQ(library->Scalar(QStringLiteral("select count(*) from Songs where Name = 'Zion'")).toInt(), 1);
 }
+
+// Two operators edit the same song at once: the later post is refused and the words typed stay in the window.
+TEST_F(EditSongScreenTest, AnEditOfASongAnotherProgramChangedIsRefusedAndTheTypedWordsStay) {
+    whileOpen([this] {
+        EditSongScreen->DBMemoEdit2->setFocus();
+        QTest::keyClicks(EditSongScreen->DBMemoEdit2, QStringLiteral(" and mine"));
+        const QString typed = EditSongScreen->DBMemoEdit2->toPlainText();
+        library->Exec(QStringLiteral("update Songs set Verses = 'Verse 1\nChanged elsewhere' where Name = ?"),
+                      {QStringLiteral("A Mighty Fortress")});
+        navigate(TNavigateBtn::nbPost);
+        EXPECT_EQ(services.Messages.Errors,
+                  QStringList{"This song was changed by another program since you opened it."});
+        EXPECT_EQ(EditSongScreen->DBMemoEdit2->toPlainText(), typed);
+        EXPECT_EQ(DM1->SongQuery->State(), TDataSetState::dsEdit);
+        EXPECT_EQ(library
+                      ->Scalar(QStringLiteral("select Verses from Songs where Name = ?"),
+                               {QStringLiteral("A Mighty Fortress")})
+                      .toString(),
+                  QStringLiteral("Verse 1\nChanged elsewhere"));
+        // Cancel shows the other program's words.
+        navigate(TNavigateBtn::nbCancel);
+        EXPECT_EQ(EditSongScreen->DBMemoEdit2->toPlainText(), QStringLiteral("Verse 1\nChanged elsewhere"));
+    });
+}

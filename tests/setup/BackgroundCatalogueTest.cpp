@@ -154,6 +154,18 @@ TEST_F(CatalogueTest, PicturesThatCannotBeLoadedAreReportedAndChangeNothing) {
     }
 }
 
+// A 48-megapixel phone photo is taken, scaled on loading to what a screen can show.
+TEST_F(CatalogueTest, APhonePhotoLoadsScaledToTheLargestScreen) {
+    QImage photo(8000, 6000, QImage::Format_Grayscale8);
+    photo.fill(200);
+    const QString path = dir.filePath(QStringLiteral("IMG_0001.jpg"));
+    ASSERT_TRUE(photo.save(path, "JPEG", 50));
+    photo = QImage();
+    catalogue.GetImage(path, &destination);
+    EXPECT_EQ(destination.Picture().size(), QSize(BackgroundNames::MaxSide, 2880));
+    EXPECT_EQ(catalogue.CurrentFileImage(), path);
+}
+
 TEST_F(CatalogueTest, UseImageSelectsOnlyResolvableNames) {
     catalogue.SetUseImage(QStringLiteral("SYSIMAGEImage7"));
     EXPECT_EQ(catalogue.UseImage(), QStringLiteral("SYSIMAGEImage7"));

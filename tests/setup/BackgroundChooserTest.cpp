@@ -162,7 +162,24 @@ TEST_F(BackgroundChooserTest, AFileThatCannotBeLoadedIsReportedAndKeepsThePick) 
         chooser.actSave->trigger();
     });
     EXPECT_EQ(chosen, QStringLiteral("SYSIMAGEImage9"));
-    EXPECT_EQ(chooser.CurrentFileImage(), broken);
+    EXPECT_TRUE(chooser.CurrentFileImage().isEmpty()) << "a refused file never becomes the current one";
+}
+
+// A good picture, then an empty file: "Use Image" stores the good picture, never the refused file.
+TEST_F(BackgroundChooserTest, UseImageAfterARefusedFileKeepsThePictureThatLoaded) {
+    const QString good = writePicture(QStringLiteral("good.png"), Qt::darkGreen);
+    const QString empty = dir.filePath(QStringLiteral("empty.jpg"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    services.Dialogs.Answers = {good, empty};
+    const QString chosen = choose(QStringLiteral("SYSIMAGEImage1"), [&] {
+        chooser.actImage->trigger();
+        chooser.actImage->trigger();
+        EXPECT_EQ(services.Messages.Errors.size(), 1);
+        EXPECT_EQ(chooser.Image10->Picture().pixelColor(5, 5), QColor(Qt::darkGreen));
+        chooser.actSave->trigger();
+    });
+    EXPECT_EQ(chosen, good);
+    EXPECT_EQ(chooser.CurrentFileImage(), good);
 }
 
 TEST_F(BackgroundChooserTest, SetDefaultShowsTheSelectedPictureOnTheDefaultTab) {
