@@ -3,6 +3,7 @@
 #include "schedule/ScheduleRecovery.h"
 
 #include "app/TMainForm.h"
+#include "platform/Exception.h"
 #include "platform/FileSaving.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/ScheduleFile.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <cerrno>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -288,4 +290,22 @@ TEST_F(ScheduleRecoveryTest, AFileThatIsNoScheduleLeavesTheScheduleAndAnEmptyOne
     EXPECT_EQ(MainForm->statusBar()->currentMessage(),
               QStringLiteral("empty.sch is empty: the schedule now has no entries."));
     EXPECT_EQ(services.Messages.Errors.size(), 1);
+}
+
+// A pipe where the recovery file should be is refused at once instead of holding the start up for ever.
+TEST(ScheduleRecoveryFiles, APipeInPlaceOfTheRecoveryFileIsRefusedWithoutWaiting) {
+    for (const char* name : {"recovery.sch", "recovery-1.sch"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir state;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(state.filePath(QLatin1String(name))).constData(), 0600), 0);
+        TScheduleRecovery recovery(state.path(), [] { return QStringList(); });
+        try {
+            recovery.Leftover();
+            ADD_FAILURE() << "a pipe was read";
+        } catch (const Exception& error) {
+            EXPECT_TRUE(
+                error.Message().endsWith(QStringLiteral("is not a schedule file: it is not a regular file.")))
+                << error.what();
+        }
+    }
 }
