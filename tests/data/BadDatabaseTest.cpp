@@ -97,7 +97,8 @@ TEST(BadDatabase, ALockedDatabaseIsRefusedWithTheLockNamed) {
         QSqlQuery lock(other);
         ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
         const QString message = openingError(library.ConnectionString());
-        EXPECT_TRUE(message.contains(QStringLiteral("locked"))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral(": another program is writing to it. Try again in a moment.")))
+            << message.toStdString();
         EXPECT_TRUE(message.contains(library.DatabaseFile())) << message.toStdString();
         lock.exec(QStringLiteral("ROLLBACK"));
         other.close();
@@ -127,7 +128,7 @@ TEST(BadDatabase, AReadOnlyFileIsRefusedBeforeAnythingIsRead) {
     TestLibrary library({TestLibrary::Song("One")});
     QFile::setPermissions(library.DatabaseFile(), QFileDevice::ReadOwner);
     const QString message = openingError(library.ConnectionString());
-    EXPECT_TRUE(message.contains(QStringLiteral("readonly"))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(": the file is read-only."))) << message.toStdString();
     QFile::setPermissions(library.DatabaseFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
