@@ -70,6 +70,8 @@ TDM1::TDM1(std::function<QString()> connectionString, QObject* parent)
     SongQuery = new TQuery(QStringLiteral("SongQuery"), QMConnection, this);
     SongQuery->SetSQL(SongsSQL);
     SongQuery->SetIndexFieldNames(QStringLiteral("Name;ID"));
+    // Two operators may edit the same song; settings and the key counter keep the last value written.
+    SongQuery->SetUpdateOptions({true, true, true, true});
     // The words and notices are read when a song is looked at, not held for the whole list.
     SongQuery->SetLazyFieldNames(QStringLiteral("Copyright;Verses"));
     SongQuery->SetOnNewRecord([this](TQuery& dataSet) { SongQueryNewRecord(dataSet); });

@@ -476,13 +476,16 @@ void TQuery::PostUpdate() {
         values << row.Values[i];
         // Another program may have changed the record since it was read: the change is written only over
         // the values it was made from, so neither program's words are lost without a word.
-        unchangedSinceRead << quoted(FFieldNames[i]) + QStringLiteral(" IS ?");
-        originals << FOriginal.Values[i];
+        if (FUpdateOptions.RefuseChangedElsewhere) {
+            unchangedSinceRead << quoted(FFieldNames[i]) + QStringLiteral(" IS ?");
+            originals << FOriginal.Values[i];
+        }
     }
     if (assignments.isEmpty())
         return;
     QSqlQuery update(FConnection->Database());
-    update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3")
+    unchangedSinceRead.prepend(QStringLiteral("rowid = ?"));
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                        .arg(quoted(FUpdateTable), assignments.join(QStringLiteral(", ")),
                             unchangedSinceRead.join(QStringLiteral(" AND "))));
     for (const QVariant& value : values)

@@ -19,6 +19,9 @@ struct TUpdateOptions {
     bool EnableInsert = true;
     bool EnableUpdate = true;
     bool EnableDelete = true;
+    // An update is written only over the values it was made from: a record another program changed
+    // meanwhile is refused with EChangedElsewhere instead of being overwritten.
+    bool RefuseChangedElsewhere = false;
     static TUpdateOptions ReadOnly() { return {false, false, false}; }
     static TUpdateOptions UpdateOnly() { return {false, true, false}; }
 };
@@ -43,8 +46,7 @@ private:
 
 // A query over a SQLite connection that holds its result rows, browses them one current row at a time,
 // finds rows, and edits, inserts and deletes rows. A posted change is written to the table at once
-// (UPDATE, INSERT, DELETE by the row's rowid); an update only over the values it was made from, and refused
-// with EChangedElsewhere, the edit kept, when another program changed them meanwhile. Changes are possible
+// (UPDATE, INSERT, DELETE by the row's rowid). Changes are possible
 // for queries of the shape "select * from <table> ..." and are each allowed or refused by the update options.
 class TQuery : public QObject {
     Q_OBJECT

@@ -97,7 +97,8 @@ TEST(BadDatabase, ALockedDatabaseIsRefusedWithTheLockNamed) {
         QSqlQuery lock(other);
         ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
         const QString message = openingError(library.ConnectionString());
-        EXPECT_TRUE(message.endsWith(QStringLiteral(": another program is writing to it. Try again in a moment.")))
+        EXPECT_TRUE(
+            message.endsWith(QStringLiteral(": another program is writing to it. Try again in a moment.")))
             << message.toStdString();
         EXPECT_TRUE(message.contains(library.DatabaseFile())) << message.toStdString();
         lock.exec(QStringLiteral("ROLLBACK"));

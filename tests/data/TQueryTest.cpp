@@ -318,6 +318,7 @@ TEST_F(QueryTest, RowSignalsBracketEveryChangeOfTheRows) {
 
 // Two programs edit the same song: the second post would overwrite the first one's words without a word.
 TEST_F(QueryTest, AnEditOfARowAnotherProgramChangedIsRefusedAndKeptUntilCancelled) {
+    query.SetUpdateOptions({true, true, true, true});
     ASSERT_TRUE(query.Locate(QStringLiteral("ID"), 1));
     query.Edit();
     query.FieldByName(QStringLiteral("Verses")).SetAsString(QStringLiteral("Verse 1\nMy words"));
