@@ -18,7 +18,9 @@
 #include "platform/TApplication.h"
 #include "platform/TMediaPlayer.h"
 #include "presentation/TDisplayScreen.h"
+#include "presentation/TPreviewColumn.h"
 #include "schedule/TScheduleList.h"
+#include "setup/BackgroundCatalogue.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
@@ -43,7 +45,9 @@ template <typename T, typename Make> void create(T*& instance, Make make) {
 void CreateApplicationWindows(const StartupOptions& options) {
     const QString configPath =
         options.ConfigPath.isEmpty() ? ConnectionConfig::DefaultPath() : options.ConfigPath;
-    create(MainForm, [&] { return new TMainForm(configPath); });
+    // Not a window: made first, since every window that shows a background takes its pictures from it.
+    Backgrounds = new BackgroundCatalogue;
+    create(MainForm, [&] { return new TMainForm(configPath, Backgrounds); });
     SetDialogOwner(MainForm);
     if (MainForm && !options.StateFolder.isEmpty())
         MainForm->ScheduleList->KeepForRecovery(options.StateFolder);
@@ -52,7 +56,7 @@ void CreateApplicationWindows(const StartupOptions& options) {
         DisplayScreen->SetLiveBackgroundSource(
             [] { return MainForm ? MainForm->Image2->Picture() : QImage(); });
         DisplayScreen->SetBlackPictureSource(
-            [] { return BackgroundEdit ? BackgroundEdit->Image1->Picture() : QImage(); });
+            [] { return Backgrounds ? Backgrounds->BlackPicture() : QImage(); });
         if (MainForm)
             MainForm->LiveMedia->VideoPage->ReportFailuresOf(DisplayScreen->WindowsMediaPlayer1);
     }
@@ -73,15 +77,16 @@ void CreateApplicationWindows(const StartupOptions& options) {
     create(NewSongScreen, [] { return new TNewSongScreen; });
     create(EditSongScreen, [] { return new TEditSongScreen; });
     create(EditScheduleSong, [] { return new TEditScheduleSong; });
-    create(BackgroundEdit, [] { return new TBackgroundEdit; });
+    create(BackgroundEdit, [] { return new TBackgroundEdit(Backgrounds); });
     create(AboutForm, [] { return new TAboutForm; });
     create(SetupForm, [] { return new TSetupForm; });
     // A new default background shows in the main window's Default tab at once.
-    if (SetupForm)
-        SetupForm->RefreshMainDefaultPicture = [](const QString& backgroundName) {
-            if (MainForm && BackgroundEdit)
-                BackgroundEdit->GetImage(backgroundName, MainForm->Image3);
-        };
+    if (SetupForm && MainForm)
+        QObject::connect(SetupForm, &TSetupForm::DefaultBackgroundStored, MainForm->Preview,
+                         Guarded([](const QString& backgroundName) {
+                             if (MainForm && Backgrounds)
+                                 MainForm->Preview->ShowDefault(Backgrounds->Resolve(backgroundName));
+                         }));
     create(SelectVerse, [] { return new TSelectVerse; });
     // The Bibles list opens the verse window, which appends its passages to the schedule.
     if (MainForm && SelectVerse) {
@@ -134,4 +139,6 @@ void DestroyApplicationWindows() {
     DisplayScreen = nullptr;
     delete MainForm;
     MainForm = nullptr;
+    delete Backgrounds;
+    Backgrounds = nullptr;
 }

@@ -27,6 +27,7 @@
 #include "presentation/TLiveColumn.h"
 #include "presentation/TPreviewColumn.h"
 #include "schedule/TScheduleList.h"
+#include "setup/BackgroundCatalogue.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
@@ -54,8 +55,8 @@
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm(const QString& configPath, QWidget* parent)
-    : QMainWindow(parent), MainImages(MainImageList()), FConfigPath(configPath) {
+TMainForm::TMainForm(const QString& configPath, BackgroundCatalogue* backgrounds, QWidget* parent)
+    : QMainWindow(parent), MainImages(MainImageList()), FConfigPath(configPath), FBackgrounds(backgrounds) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quiremark"));
     setWindowIcon(QIcon(QStringLiteral(":/quiremark.png")));
@@ -250,8 +251,8 @@ QWidget* TMainForm::BuildLibraryColumn() {
 
 QWidget* TMainForm::BuildPreviewColumn() {
     // The live column is made first: going live from the preview hands over to it.
-    Live = new TLiveColumn;
-    Preview = new TPreviewColumn(ScheduleList, Live);
+    Live = new TLiveColumn(FBackgrounds);
+    Preview = new TPreviewColumn(ScheduleList, Live, FBackgrounds);
     Splitter2 = Preview->Splitter2;
     PageControl3 = Preview->PageControl3;
     SongPreviewPage = Preview->SongPreviewPage;
@@ -350,10 +351,10 @@ void TMainForm::FormShow() {
     }
     if (SetupForm)
         SetupForm->SetupStyleSelect();
-    if (BackgroundEdit) {
-        Image3->SetPicture(BackgroundEdit->Image11->Picture());
+    if (FBackgrounds) {
+        Image3->SetPicture(FBackgrounds->DefaultPicture());
         if (!Image2->HasPicture())
-            Image2->SetPicture(BackgroundEdit->Image11->Picture());
+            Image2->SetPicture(FBackgrounds->DefaultPicture());
     }
     const QString location = DM1 ? DM1->DataLocation() : QString();
     FileListBox1->SetDirectory(location + QStringLiteral("/Audio"));

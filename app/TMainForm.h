@@ -5,6 +5,7 @@
 
 class QAction;
 class QFrame;
+class BackgroundCatalogue;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -33,8 +34,9 @@ class TSideMenuFrame;
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    // configPath: the installation configuration the creation reads the connection string from.
-    explicit TMainForm(const QString& configPath, QWidget* parent = nullptr);
+    // configPath: the installation configuration the creation reads the connection string from; backgrounds:
+    // the catalogue the columns take their pictures from.
+    TMainForm(const QString& configPath, BackgroundCatalogue* backgrounds, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // The creation handler: reads the connection string and sets the initial state.
@@ -100,6 +102,7 @@ private:
     void ShowModal(QWidget* window);
 
     QString FConfigPath;
+    BackgroundCatalogue* FBackgrounds;
     QString FConnectionString;
     TSideMenuFrame* FFrame;
     bool FShown = false;

@@ -5,7 +5,7 @@
 #include "controls/WidgetBuilding.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TSectionMemo.h"
-#include "setup/TBackgroundEdit.h"
+#include "setup/BackgroundCatalogue.h"
 #include "setup/TQuickSetup.h"
 
 #include <QSplitter>
@@ -20,7 +20,8 @@ constexpr int SectionHeight = 100;
 
 } // namespace
 
-TLiveColumn::TLiveColumn(QWidget* parent) : QWidget(parent) {
+TLiveColumn::TLiveColumn(BackgroundCatalogue* backgrounds, QWidget* parent)
+    : QWidget(parent), FBackgrounds(backgrounds) {
     setObjectName(QStringLiteral("MainDisplayPanel"));
     Splitter3 = upperAndLower(this, QStringLiteral("Splitter3"), 3);
 
@@ -60,9 +61,10 @@ void TLiveColumn::TakeLive(const QString& image, const QString& copyright,
 }
 
 void TLiveColumn::LoadLiveBackground() {
-    if (BackgroundEdit) {
-        Image2->SetPicture(BackgroundEdit->Image11->Picture());
-        BackgroundEdit->GetImage(FTransferImage, Image2);
+    if (FBackgrounds) {
+        Image2->SetPicture(FBackgrounds->DefaultPicture());
+        if (const std::optional<QImage> picture = FBackgrounds->Resolve(FTransferImage))
+            Image2->SetPicture(*picture);
     }
     if (DisplayScreen) {
         QStringList sections;
@@ -78,8 +80,8 @@ void TLiveColumn::PrepareUpNext(const QStringList& sections, const QString& copy
         return;
     // As LoadLiveBackground composes it: the entry's picture replaces the Default picture as a whole.
     QImage background = previewBackground;
-    if (background.isNull() && BackgroundEdit)
-        background = BackgroundEdit->Image11->Picture();
+    if (background.isNull() && FBackgrounds)
+        background = FBackgrounds->DefaultPicture();
     DisplayScreen->PrepareUpNext(sections, background, copyright,
                                  QuietCopyrightSize ? QuietCopyrightSize() : 0);
 }

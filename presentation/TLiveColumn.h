@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class BackgroundCatalogue;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
@@ -19,7 +20,7 @@ class TSectionMemo;
 class TLiveColumn : public QWidget {
     Q_OBJECT
 public:
-    explicit TLiveColumn(QWidget* parent = nullptr);
+    explicit TLiveColumn(BackgroundCatalogue* backgrounds, QWidget* parent = nullptr);
 
     // Puts a song or passage live: its background name and copyright line, and a copy of the preview's
     // sections. No live section is highlighted afterwards.
@@ -58,4 +59,7 @@ public:
     QString FTransferCR;
     QString FMemoString;
     QPointer<TSectionMemo> FLastMemo;
+
+private:
+    BackgroundCatalogue* FBackgrounds;
 };

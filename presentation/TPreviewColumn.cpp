@@ -14,7 +14,7 @@
 #include "presentation/TShowBar.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
-#include "setup/TBackgroundEdit.h"
+#include "setup/BackgroundCatalogue.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -54,8 +54,9 @@ protected:
 
 } // namespace
 
-TPreviewColumn::TPreviewColumn(TScheduleList* schedule, TLiveColumn* live, QWidget* parent)
-    : QWidget(parent), FSchedule(schedule), FLive(live) {
+TPreviewColumn::TPreviewColumn(TScheduleList* schedule, TLiveColumn* live, BackgroundCatalogue* backgrounds,
+                               QWidget* parent)
+    : QWidget(parent), FSchedule(schedule), FLive(live), FBackgrounds(backgrounds) {
     setObjectName(QStringLiteral("PreviewPanel"));
     Splitter2 = upperAndLower(this, QStringLiteral("Splitter2"), 3);
 
@@ -207,8 +208,9 @@ void TPreviewColumn::SongToPreview() {
     }
     CategoryPanelGroup1->update();
     Image1->Clear();
-    if (BackgroundEdit)
-        BackgroundEdit->GetImage(FSongArray[2], Image1);
+    if (FBackgrounds)
+        if (const std::optional<QImage> picture = FBackgrounds->Resolve(FSongArray[2]))
+            Image1->SetPicture(*picture);
     // In a service the entry goes live minutes later: its pictures are painted by then.
     if (FLive)
         FLive->PrepareUpNext(texts, FPreviewCR, Image1->Picture());
@@ -276,4 +278,9 @@ QVector<TSectionMemo*> TPreviewColumn::PreviewMemos() const {
         if (auto* memo = panel->Content()->findChild<TSectionMemo*>())
             memos << memo;
     return memos;
+}
+
+void TPreviewColumn::ShowDefault(const std::optional<QImage>& picture) {
+    if (picture)
+        Image3->SetPicture(*picture);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
+class BackgroundCatalogue;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -25,7 +28,8 @@ class TSectionMemo;
 class TPreviewColumn : public QWidget {
     Q_OBJECT
 public:
-    TPreviewColumn(TScheduleList* schedule, TLiveColumn* live, QWidget* parent = nullptr);
+    TPreviewColumn(TScheduleList* schedule, TLiveColumn* live, BackgroundCatalogue* backgrounds,
+                   QWidget* parent = nullptr);
 
     // Opens the selected schedule entry; pages switch only when the sender is the schedule list.
     void ListBox1DblClick(QObject* Sender);
@@ -42,6 +46,8 @@ public:
     void Button8Click();
     void Button11Click() { Panel16DblClick(); }
     void Panel16DblClick();
+    // The "Default" tab shows the stored default background, when its name resolved.
+    void ShowDefault(const std::optional<QImage>& picture);
     // The preview memos, top to bottom.
     QVector<TSectionMemo*> PreviewMemos() const;
 
@@ -74,4 +80,5 @@ private:
 
     TScheduleList* FSchedule;
     TLiveColumn* FLive;
+    BackgroundCatalogue* FBackgrounds;
 };

@@ -5,6 +5,7 @@
 #include "data/TDM1.h"
 #include "platform/Guarded.h"
 #include "platform/Services.h"
+#include "setup/BackgroundCatalogue.h"
 #include "setup/BackgroundNames.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentMap>
 
 TBackgroundEdit* BackgroundEdit = nullptr;
 
@@ -34,9 +34,10 @@ QWidget* pictureTab(QWidget* parent, const QString& name, TPictureControl* pictu
 
 } // namespace
 
-TBackgroundEdit::TBackgroundEdit(QWidget* parent)
+TBackgroundEdit::TBackgroundEdit(BackgroundCatalogue* catalogue, QWidget* parent)
     : TSideMenuWindow(QStringLiteral("BackgroundEdit"), QStringLiteral("Load and Edit Backgrounds"),
-                      QSize(835, 274), parent) {
+                      QSize(835, 274), parent),
+      FCatalogue(catalogue ? catalogue : new BackgroundCatalogue(this)) {
     actImage = AddCommand(QStringLiteral("actImage"), QStringLiteral("Load Image"), QString(), 6);
     actSave = AddCommand(QStringLiteral("actSave"), QStringLiteral("Save"), QStringLiteral("Use Image"), 16);
     actDefault = AddCommand(QStringLiteral("actDefault"), QStringLiteral("Set Default"), QString(), 4);
@@ -82,15 +83,9 @@ TBackgroundEdit::TBackgroundEdit(QWidget* parent)
     auto* thumbnails = new QGridLayout(grid);
     TPictureControl** builtIns[] = {&Image1, &Image2, &Image3, &Image4, &Image5,
                                     &Image6, &Image7, &Image8, &Image9};
-    QStringList names;
-    for (int i = 1; i <= 9; ++i)
-        names << QStringLiteral("Image%1").arg(i);
-    // Built into the program and held in memory for the whole run; decoded side by side to start faster.
-    const QList<QImage> pictures = QtConcurrent::blockingMapped(
-        names, [](const QString& name) { return QImage(QStringLiteral(":/backgrounds/%1.jpg").arg(name)); });
     for (int i = 0; i < 9; ++i) {
-        auto* picture = new TPictureControl(names[i], grid);
-        picture->SetPicture(pictures[i]);
+        auto* picture = new TPictureControl(QStringLiteral("Image%1").arg(i + 1), grid);
+        picture->SetPicture(FCatalogue->BuiltIn(i + 1));
         picture->setMinimumSize(64, 36);
         picture->setCursor(Qt::PointingHandCursor);
         picture->installEventFilter(this);
@@ -102,14 +97,15 @@ TBackgroundEdit::TBackgroundEdit(QWidget* parent)
         thumbnails->setColumnStretch(i, 1);
     }
     layout->addWidget(grid, 56);
+    connect(FCatalogue, &BackgroundCatalogue::DefaultChanged, Image11,
+            [this] { Image11->SetPicture(FCatalogue->DefaultPicture()); });
 }
 
 void TBackgroundEdit::FormCreate() {
     TSideMenuWindow::FormCreate();
-    FIsFile = false;
-    FIsSys = false;
+    FCatalogue->ClearPick();
     if (DM1)
-        GetImage(DM1->DefaultBackground(), Image11);
+        LoadDefault(DM1->DefaultBackground());
 }
 
 TPictureControl* TBackgroundEdit::BuiltIn(int index) const {
@@ -119,20 +115,29 @@ TPictureControl* TBackgroundEdit::BuiltIn(int index) const {
 }
 
 void TBackgroundEdit::GetImage(const QString& anImage, TPictureControl* destImage) {
-    if (BackgroundNames::IsBuiltInName(anImage)) {
-        FIsFile = false;
-        FIsSys = true;
-        FCurrentSysImage = anImage;
-        if (TPictureControl* builtIn = BuiltIn(BackgroundNames::BuiltInIndex(anImage)))
-            destImage->SetPicture(builtIn->Picture()); // shared until either changes
-        return;
-    }
-    if (!BackgroundNames::IsExistingFile(anImage))
-        return;
-    destImage->SetPicture(BackgroundNames::LoadPictureFile(anImage));
-    FIsFile = true;
-    FIsSys = false;
-    FCurrentFileImage = anImage;
+    if (const std::optional<QImage> picture = FCatalogue->Resolve(anImage))
+        destImage->SetPicture(*picture);
+}
+
+void TBackgroundEdit::LoadDefault(const QString& name) {
+    if (const std::optional<QImage> picture = FCatalogue->Resolve(name))
+        FCatalogue->SetDefaultPicture(*picture);
+}
+
+const QString& TBackgroundEdit::CurrentSysImage() const {
+    return FCatalogue->CurrentSysImage();
+}
+
+const QString& TBackgroundEdit::CurrentFileImage() const {
+    return FCatalogue->CurrentFileImage();
+}
+
+bool TBackgroundEdit::IsFile() const {
+    return FCatalogue->IsFile();
+}
+
+bool TBackgroundEdit::IsSys() const {
+    return FCatalogue->IsSys();
 }
 
 void TBackgroundEdit::SetUseImage(const QString& name) {
@@ -161,18 +166,16 @@ bool TBackgroundEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TBackgroundEdit::ImageClick(TPictureControl* sender) {
-    FIsFile = false;
-    FIsSys = true;
-    FCurrentSysImage = QStringLiteral("SYSIMAGE") + sender->objectName();
+    FCatalogue->PickBuiltIn(QStringLiteral("SYSIMAGE") + sender->objectName());
     Image10->SetPicture(sender->Picture());
 }
 
 void TBackgroundEdit::actImageExecute() {
-    const QString folder =
-        FCurrentFileImage.isEmpty() ? QString() : QFileInfo(FCurrentFileImage).absolutePath();
+    const QString current = FCatalogue->CurrentFileImage();
+    const QString folder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
     const QString chosen = Dialogs().OpenPicture(QStringLiteral("Load Image"), folder);
     // Also after a cancelled dialog: the current picture file, when there is one, becomes the pick again.
-    const QString candidate = chosen.isEmpty() ? FCurrentFileImage : QFileInfo(chosen).absoluteFilePath();
+    const QString candidate = chosen.isEmpty() ? current : QFileInfo(chosen).absoluteFilePath();
     if (!chosen.isEmpty()) {
         // Let the window repaint before a large picture is read; the operator's input waits.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -181,18 +184,16 @@ void TBackgroundEdit::actImageExecute() {
         return;
     // The name is taken only once its picture loaded: a refused file is never what "Save" stores.
     Image10->SetPicture(BackgroundNames::LoadPictureFile(candidate));
-    FCurrentFileImage = candidate;
-    FIsFile = true;
-    FIsSys = false;
+    FCatalogue->PickFile(candidate);
 }
 
 void TBackgroundEdit::actSaveExecute() {
-    if (FIsFile)
-        FUseImage = FCurrentFileImage;
-    if (FIsSys)
-        FUseImage = FCurrentSysImage;
+    if (FCatalogue->IsFile())
+        FUseImage = FCatalogue->CurrentFileImage();
+    if (FCatalogue->IsSys())
+        FUseImage = FCatalogue->CurrentSysImage();
 }
 
 void TBackgroundEdit::actDefaultExecute() {
-    Image11->SetPicture(Image10->Picture());
+    FCatalogue->SetDefaultPicture(Image10->Picture());
 }

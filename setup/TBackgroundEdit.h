@@ -2,23 +2,27 @@
 
 #include "controls/TSideMenuWindow.h"
 
+class BackgroundCatalogue;
 class QLabel;
 class QTabWidget;
 class TPictureControl;
 
-// The background chooser window, which also holds the background picture catalogue: the nine built-in
-// pictures, the Selected and Default pictures and the state of the current choice. GetImage is the only
-// place where a background name becomes a picture.
+// The background chooser window over the background picture catalogue: it shows the nine built-in
+// pictures, the Selected picture and the catalogue's Default picture, and makes picks and choices.
 class TBackgroundEdit : public TSideMenuWindow {
     Q_OBJECT
 public:
-    explicit TBackgroundEdit(QWidget* parent = nullptr);
+    // Without a catalogue the window keeps one of its own.
+    explicit TBackgroundEdit(BackgroundCatalogue* catalogue = nullptr, QWidget* parent = nullptr);
 
     void FormCreate() override;
+    BackgroundCatalogue& Catalogue() const { return *FCatalogue; }
 
-    // Resolves the name; when it resolves, the picture goes into the destination (a copy of its own).
-    // Throws Exception for a picture file that cannot be loaded; nothing changes then.
+    // Resolves the name through the catalogue; when it resolves, the picture goes into the destination (a
+    // copy of its own). Throws Exception for a picture file that cannot be loaded; nothing changes then.
     void GetImage(const QString& anImage, TPictureControl* destImage);
+    // The picture of the name, when it resolves, becomes the Default picture.
+    void LoadDefault(const QString& name);
     const QString& UseImage() const { return FUseImage; }
     // Selects a resolvable name into the Selected picture; any other name changes nothing.
     void SetUseImage(const QString& name);
@@ -29,10 +33,10 @@ public:
     // The built-in picture 1 ... 9.
     TPictureControl* BuiltIn(int index) const;
 
-    const QString& CurrentSysImage() const { return FCurrentSysImage; }
-    const QString& CurrentFileImage() const { return FCurrentFileImage; }
-    bool IsFile() const { return FIsFile; }
-    bool IsSys() const { return FIsSys; }
+    const QString& CurrentSysImage() const;
+    const QString& CurrentFileImage() const;
+    bool IsFile() const;
+    bool IsSys() const;
 
     // Handlers.
     // A built-in picture was clicked: it becomes the pick, not yet the chosen name.
@@ -53,17 +57,14 @@ public:
     QWidget *TabSheet1, *TabSheet2; // "Selected" and "Default"
     TPictureControl *Image1, *Image2, *Image3, *Image4, *Image5, *Image6, *Image7, *Image8, *Image9;
     TPictureControl* Image10; // the Selected picture
-    TPictureControl* Image11; // the Default picture
+    TPictureControl* Image11; // the Default picture, as the catalogue holds it
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    BackgroundCatalogue* FCatalogue;
     QString FUseImage;
-    QString FCurrentSysImage;
-    QString FCurrentFileImage;
-    bool FIsFile = false;
-    bool FIsSys = false;
 };
 
 extern TBackgroundEdit* BackgroundEdit;

@@ -179,7 +179,6 @@ void TSetupForm::Button3Click() {
     // Also when there was no row to store it in: the pictures follow the default name as it now stands.
     const QString current = data.DefaultBackground();
     chooser.GetImage(current, Image1);
-    chooser.GetImage(current, chooser.Image11);
-    if (RefreshMainDefaultPicture)
-        RefreshMainDefaultPicture(current);
+    chooser.LoadDefault(current);
+    emit DefaultBackgroundStored(current);
 }

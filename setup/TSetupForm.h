@@ -14,6 +14,10 @@ class TPictureControl;
 // button; nothing is stored on closing.
 class TSetupForm : public TSideMenuWindow {
     Q_OBJECT
+signals:
+    // A new default background name was stored; the main window's Default tab follows it.
+    void DefaultBackgroundStored(const QString& backgroundName);
+
 public:
     explicit TSetupForm(QWidget* parent = nullptr);
 
@@ -38,9 +42,6 @@ public:
     void SpeedButton3Click();
     // Chooses, stores and shows a new default background.
     void Button3Click();
-
-    // Set by the application: shows the default background name in the main window's default picture.
-    std::function<void(const QString& backgroundName)> RefreshMainDefaultPicture;
 
     QComboBox* StyleSelect;
     QPushButton* SpeedButton1;

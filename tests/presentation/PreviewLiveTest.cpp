@@ -11,6 +11,7 @@
 #include "presentation/TSectionMemo.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
+#include "setup/BackgroundCatalogue.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
 #include "tests/support/AppFixture.h"
@@ -431,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const QString&) { QuickSetup->Edit1->setText(QStringLiteral("5")); }, false},
         PreparedAhead{"DefaultPictureUnderAPassage", true, false,
                       [](const QString&) {
-                          BackgroundEdit->Image11->SetPicture(BackgroundEdit->BuiltIn(6)->Picture());
+                          Backgrounds->SetDefaultPicture(Backgrounds->BuiltIn(6));
                       },
                       false},
         PreparedAhead{"WindowSize", false, false,
