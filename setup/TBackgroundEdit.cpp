@@ -32,6 +32,10 @@ QWidget* pictureTab(QWidget* parent, const QString& name, TPictureControl* pictu
     return page;
 }
 
+QImage builtInPicture(const QString& name) {
+    return QImage(QStringLiteral(":/backgrounds/%1.jpg").arg(name));
+}
+
 } // namespace
 
 TBackgroundEdit::TBackgroundEdit(QWidget* parent)
@@ -85,12 +89,11 @@ TBackgroundEdit::TBackgroundEdit(QWidget* parent)
     QStringList names;
     for (int i = 1; i <= 9; ++i)
         names << QStringLiteral("Image%1").arg(i);
-    // Built into the program and held in memory for the whole run; decoded side by side to start faster.
-    const QList<QImage> pictures = QtConcurrent::blockingMapped(
-        names, [](const QString& name) { return QImage(QStringLiteral(":/backgrounds/%1.jpg").arg(name)); });
+    // Built into the program and held in memory once read; each is read when it is first needed (the
+    // default background at start-up, the others when the window first opens), not all at start-up.
     for (int i = 0; i < 9; ++i) {
         auto* picture = new TPictureControl(names[i], grid);
-        picture->SetPicture(pictures[i]);
+        picture->SetPictureLoader([name = names[i]] { return builtInPicture(name); });
         picture->setMinimumSize(64, 36);
         picture->setCursor(Qt::PointingHandCursor);
         picture->installEventFilter(this);
@@ -158,6 +161,21 @@ bool TBackgroundEdit::eventFilter(QObject* watched, QEvent* event) {
             }
     }
     return TSideMenuWindow::eventFilter(watched, event);
+}
+
+void TBackgroundEdit::showEvent(QShowEvent* event) {
+    // The built-in pictures not read yet are read side by side before the window paints them one by one.
+    QList<TPictureControl*> pending;
+    QStringList names;
+    for (int i = 1; i <= 9; ++i)
+        if (BuiltIn(i)->PicturePending()) {
+            pending << BuiltIn(i);
+            names << BuiltIn(i)->objectName();
+        }
+    const QList<QImage> pictures = QtConcurrent::blockingMapped(names, builtInPicture);
+    for (qsizetype i = 0; i < pending.size(); ++i)
+        pending[i]->SetPicture(pictures[i]);
+    TSideMenuWindow::showEvent(event);
 }
 
 void TBackgroundEdit::ImageClick(TPictureControl* sender) {

@@ -1,6 +1,7 @@
 #include "app/TAboutForm.h"
 #include "app/TMainForm.h"
 #include "bible/TSelectVerse.h"
+#include "controls/TPictureControl.h"
 #include "data/TDM1.h"
 #include "editing/TEditScheduleSong.h"
 #include "editing/TEditSongScreen.h"
@@ -13,6 +14,8 @@
 #include "tests/support/AppFixture.h"
 
 #include <QFile>
+#include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -70,4 +73,25 @@ TEST_F(StartUpTest, WithoutAConfigurationTheProgramStartsWithNoDatabaseAndNoMess
     EXPECT_EQ(MainForm->ConnectionString(), QString());
     EXPECT_FALSE(DM1->SongQuery->Active());
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
+}
+
+// The built-in pictures take 40 MB once read: only the default background is read at start-up, the others
+// when the chooser first opens.
+TEST_F(StartUpTest, OnlyTheDefaultBuiltInPictureIsReadAtStartTheOthersWhenTheChooserOpens) {
+    StartUp();
+    ShowMainWindow();
+    ASSERT_EQ(DM1->DefaultBackground(), QStringLiteral("SYSIMAGEImage4"));
+    const auto builtIn = [](int i) { return QImage(QStringLiteral(":/backgrounds/Image%1.jpg").arg(i)); };
+    EXPECT_EQ(MainForm->Image3->Picture(), builtIn(4));
+    EXPECT_EQ(MainForm->Image2->Picture(), builtIn(4));
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(BackgroundEdit->BuiltIn(i)->PicturePending(), i != 4) << "picture " << i;
+
+    BackgroundEdit->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(BackgroundEdit));
+    for (int i = 1; i <= 9; ++i) {
+        EXPECT_FALSE(BackgroundEdit->BuiltIn(i)->PicturePending()) << "picture " << i;
+        EXPECT_EQ(BackgroundEdit->BuiltIn(i)->Picture(), builtIn(i)) << "picture " << i;
+    }
+    BackgroundEdit->hide();
 }
