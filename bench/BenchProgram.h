@@ -2,6 +2,7 @@
 
 #include "app/Startup.h"
 #include "app/TMainForm.h"
+#include "bench/BenchMain.h"
 #include "data/ConnectionConfig.h"
 #include "presentation/TDisplayScreen.h"
 #include "tools/DemoSongs.h"
@@ -11,7 +12,8 @@
 #include <QTemporaryDir>
 
 // The program's windows, started by the real start-up on an empty song library in a folder of its own
-// (which is also the resources folder), with the display window at 1920 × 1080. Ended with the benchmark.
+// (which is also the resources folder), with the display window at 1920 × 1080. Ended with the benchmark,
+// or, when it is kept for the whole run, when the benchmarks finish, before the application object goes.
 class BenchProgram {
 public:
     BenchProgram() {
@@ -23,10 +25,24 @@ public:
         MainForm->show();
         DisplayScreen->setGeometry(0, 0, 1920, 1080);
         QApplication::processEvents();
+        FTeardown = BenchTeardown::AtEnd([this] { End(); });
     }
-    ~BenchProgram() { DestroyApplicationWindows(); }
+    ~BenchProgram() {
+        BenchTeardown::Cancel(FTeardown);
+        End();
+    }
     BenchProgram(const BenchProgram&) = delete;
     BenchProgram& operator=(const BenchProgram&) = delete;
 
     QTemporaryDir Folder;
+
+private:
+    void End() {
+        if (FEnded)
+            return;
+        FEnded = true;
+        DestroyApplicationWindows();
+    }
+    BenchTeardown::Id FTeardown = 0;
+    bool FEnded = false;
 };

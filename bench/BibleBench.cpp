@@ -1,6 +1,7 @@
 // Speed of the verse selection on a Bible database of the whole Bible (31,102 verses): opening it and
 // listing its books, choosing a book, choosing a chapter. Measured on the demo layout (with an index on
-// the verses) and on a database without any index.
+// the verses) and on a database without any index; and on a Bible of a million verses without an index,
+// where every chapter lookup would read the whole file.
 #include "bench/BenchMain.h"
 #include "bible/TSelectVerse.h"
 #include "data/TDM1.h"
@@ -102,9 +103,16 @@ int versesIn(int bookId, int chapter, int chapterIndex) {
     return chapterIndex < 38 ? 27 : 26;
 }
 
+// A million verses: 40 books of 250 chapters of 100 verses.
+constexpr int MillionBooks = 40;
+constexpr int MillionChapters = 250;
+constexpr int MillionVerses = 100;
+
+enum class Size { WholeBible, Million };
+
 struct BenchBible {
-    explicit BenchBible(bool indexed) : File(Dir.filePath(QStringLiteral("bible.db"))) {
-        const QString name = QStringLiteral("bench-bible-%1").arg(indexed);
+    BenchBible(bool indexed, Size size) : File(Dir.filePath(QStringLiteral("bible.db"))) {
+        const QString name = QStringLiteral("bench-bible-%1-%2").arg(indexed).arg(int(size));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(File);
@@ -127,47 +135,61 @@ struct BenchBible {
             book.prepare(QStringLiteral("INSERT INTO Book VALUES (?, ?)"));
             QSqlQuery verse(db);
             verse.prepare(QStringLiteral("INSERT INTO Verse VALUES (1, ?, ?, ?, ?)"));
-            int bookId = 0;
-            int chapterIndex = 0;
-            for (const BookShape& shape : Books) {
-                ++bookId;
+            const auto addBook = [&](int bookId, const QString& bookName) {
                 book.addBindValue(bookId);
-                book.addBindValue(QString::fromLatin1(shape.Name));
-                book.exec();
-                for (int chapter = 1; chapter <= shape.Chapters; ++chapter, ++chapterIndex) {
-                    for (int number = 1; number <= versesIn(bookId, chapter, chapterIndex); ++number) {
-                        verse.addBindValue(bookId);
-                        verse.addBindValue(chapter);
-                        verse.addBindValue(number);
-                        verse.addBindValue(
-                            QStringLiteral("%1 %2:%3 And it came to pass in those days, that the "
-                                           "words of this verse were read aloud to all the people.")
-                                .arg(QLatin1String(shape.Name))
-                                .arg(chapter)
-                                .arg(number));
-                        if (!verse.exec())
-                            throw std::runtime_error(verse.lastError().text().toStdString());
-                        ++Verses;
-                    }
+                book.addBindValue(bookName);
+                if (!book.exec())
+                    throw std::runtime_error(book.lastError().text().toStdString());
+            };
+            const auto addVerse = [&](int bookId, const QString& bookName, int chapter, int number) {
+                verse.addBindValue(bookId);
+                verse.addBindValue(chapter);
+                verse.addBindValue(number);
+                verse.addBindValue(QStringLiteral("%1 %2:%3 And it came to pass in those days, that the "
+                                                  "words of this verse were read aloud to all the people.")
+                                       .arg(bookName)
+                                       .arg(chapter)
+                                       .arg(number));
+                if (!verse.exec())
+                    throw std::runtime_error(verse.lastError().text().toStdString());
+                ++Verses;
+            };
+            if (size == Size::WholeBible) {
+                int bookId = 0;
+                int chapterIndex = 0;
+                for (const BookShape& shape : Books) {
+                    const QString bookName = QString::fromLatin1(shape.Name);
+                    addBook(++bookId, bookName);
+                    for (int chapter = 1; chapter <= shape.Chapters; ++chapter, ++chapterIndex)
+                        for (int number = 1; number <= versesIn(bookId, chapter, chapterIndex); ++number)
+                            addVerse(bookId, bookName, chapter, number);
+                }
+            } else {
+                for (int bookId = 1; bookId <= MillionBooks; ++bookId) {
+                    const QString bookName = QStringLiteral("Book %1").arg(bookId);
+                    addBook(bookId, bookName);
+                    for (int chapter = 1; chapter <= MillionChapters; ++chapter)
+                        for (int number = 1; number <= MillionVerses; ++number)
+                            addVerse(bookId, bookName, chapter, number);
                 }
             }
             exec(QStringLiteral("COMMIT"));
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
-        if (Verses != 31102)
-            throw std::runtime_error("the benchmark Bible does not have 31,102 verses");
+        if (Verses != (size == Size::WholeBible ? 31102 : MillionBooks * MillionChapters * MillionVerses))
+            throw std::runtime_error("the benchmark Bible does not have the verses it should");
     }
     QTemporaryDir Dir;
     QString File;
     int Verses = 0;
 };
 
-const BenchBible& bible(bool indexed) {
-    static std::map<bool, std::unique_ptr<BenchBible>> made;
-    auto& slot = made[indexed];
+const BenchBible& bible(bool indexed, Size size = Size::WholeBible) {
+    static std::map<std::pair<bool, Size>, std::unique_ptr<BenchBible>> made;
+    auto& slot = made[{indexed, size}];
     if (!slot)
-        slot = std::make_unique<BenchBible>(indexed);
+        slot = std::make_unique<BenchBible>(indexed, size);
     return *slot;
 }
 
@@ -232,6 +254,53 @@ void BM_ChooseChapter(benchmark::State& state) {
         state.SkipWithError("the verse list is wrong");
 }
 BENCHMARK(BM_ChooseChapter)->ArgName("indexed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A Bible of a million verses without an index: opening it, choosing a book (250 chapters) and choosing
+// a chapter (100 verses).
+void BM_OpenMillionVerses(benchmark::State& state) {
+    const BenchBible& file = bible(false, Size::Million);
+    Window window;
+    for (auto _ : state) {
+        window.Dm.SetupBible(file.File);
+        window.Verses.SetupDisplay();
+        QApplication::processEvents();
+    }
+    if (window.Verses.ListBox1->count() != MillionBooks)
+        state.SkipWithError("the book list is wrong");
+}
+BENCHMARK(BM_OpenMillionVerses)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ChooseBookMillionVerses(benchmark::State& state) {
+    const BenchBible& file = bible(false, Size::Million);
+    Window window;
+    window.Dm.SetupBible(file.File);
+    window.Verses.SetupDisplay();
+    select(window.Verses.ListBox1, QStringLiteral("Book 37"));
+    for (auto _ : state) {
+        window.Verses.ListBox1Click();
+        QApplication::processEvents();
+    }
+    if (window.Verses.ListBox2->count() != MillionChapters)
+        state.SkipWithError("the chapter list is wrong");
+}
+BENCHMARK(BM_ChooseBookMillionVerses)->Unit(benchmark::kMillisecond);
+
+void BM_ChooseChapterMillionVerses(benchmark::State& state) {
+    const BenchBible& file = bible(false, Size::Million);
+    Window window;
+    window.Dm.SetupBible(file.File);
+    window.Verses.SetupDisplay();
+    select(window.Verses.ListBox1, QStringLiteral("Book 37"));
+    window.Verses.ListBox1Click();
+    select(window.Verses.ListBox2, QStringLiteral("123"));
+    for (auto _ : state) {
+        window.Verses.ListBox2Click();
+        QApplication::processEvents();
+    }
+    if (window.Verses.Memo1->blockCount() != MillionVerses)
+        state.SkipWithError("the verse list is wrong");
+}
+BENCHMARK(BM_ChooseChapterMillionVerses)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

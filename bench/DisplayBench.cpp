@@ -64,12 +64,18 @@ void BM_ClickOnAPreparedSection(benchmark::State& state) {
 BENCHMARK(BM_ClickOnAPreparedSection)->Unit(benchmark::kMillisecond);
 
 // The work done off the user-interface thread when the sections go live (wall time until all are ready).
+// Pictures prepared before are kept and not painted again, so the rounds alternate between two copyright
+// sizes: each round paints both sections anew, as the counter shows.
 void BM_PrepareTwoSections(benchmark::State& state) {
     Display display;
+    const int paintedBefore = display.screen.PicturesPainted();
+    int round = 0;
     for (auto _ : state) {
-        display.screen.PrepareSections(Sections, Credit, 3);
+        display.screen.PrepareSections(Sections, Credit, 3 + round++ % 2);
         display.screen.WaitForPrepared();
     }
+    state.counters["pictures_painted"] = benchmark::Counter(display.screen.PicturesPainted() - paintedBefore,
+                                                            benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PrepareTwoSections)->Unit(benchmark::kMillisecond)->UseRealTime();
 

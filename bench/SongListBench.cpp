@@ -5,6 +5,7 @@
 #include "bench/BenchMain.h"
 #include "controls/TDBColGrid.h"
 #include "data/TDM1.h"
+#include "data/TQuery.h"
 #include "tools/LibraryCreator.h"
 
 #include <QApplication>
@@ -33,8 +34,7 @@ struct Library {
 };
 
 Library& library() {
-    static Library made;
-    return made;
+    return BenchFixture<Library>();
 }
 
 void BM_BindGridToOpenSongList100k(benchmark::State& state) {
@@ -62,17 +62,27 @@ void BM_TitleFinderKeystroke100k(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleFinderKeystroke100k)->Unit(benchmark::kMillisecond);
 
-// The first keystroke after the list changed builds the finder's index again.
+// The first keystroke after the list changed: a song was renamed (and moved to its new place) just before.
 void BM_TitleFinderFirstKeystrokeAfterAChange100k(benchmark::State& state) {
     Library& lib = library();
     lib.panel.SetDataModule(lib.dm.get());
+    TQuery& songs = *lib.dm->SongQuery;
+    lib.panel.DBFind->setText(QStringLiteral("h"));
+    lib.panel.DBFindKeyUp(); // the finder's index exists, as after the operator's first search
+    const int buildsBefore = songs.PrefixIndexBuilds();
+    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        lib.dm->SongQuery->SetIndexFieldNames(QStringLiteral("Name;ID")); // drops the finder's index
+        songs.SetRecNo(1 + (round * 7919) % songs.RecordCount());
+        songs.Edit();
+        songs.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("renamed song %1").arg(round++));
+        songs.Post();
         state.ResumeTiming();
         lib.panel.DBFind->setText(QStringLiteral("hol"));
         lib.panel.DBFindKeyUp();
     }
+    state.counters["index_builds"] =
+        benchmark::Counter(songs.PrefixIndexBuilds() - buildsBefore, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TitleFinderFirstKeystrokeAfterAChange100k)->Unit(benchmark::kMillisecond);
 

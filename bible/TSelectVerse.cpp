@@ -137,10 +137,12 @@ void TSelectVerse::ListBox1Click() {
     int bookId = 0;
     if (!LocateChosenBook(bookId))
         return;
-    const int chapters = DataModule().CountChapters(bookId);
+    // Only the chapters that have verses: a stray chapter number in the file lists once, not as a run of
+    // empty chapters up to it.
+    const QVector<int> chapters = DataModule().Chapters(bookId);
     QStringList numbers;
-    numbers.reserve(std::max(chapters, 0));
-    for (int chapter = 1; chapter <= chapters; ++chapter)
+    numbers.reserve(chapters.size());
+    for (int chapter : chapters)
         numbers << QString::number(chapter);
     ListBox2->clear();
     ListBox2->addItems(numbers);

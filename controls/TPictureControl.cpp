@@ -6,7 +6,24 @@ TPictureControl::TPictureControl(const QString& name, QWidget* parent) : QWidget
     setObjectName(name);
 }
 
+const QImage& TPictureControl::Picture() const {
+    if (FLoader) {
+        const std::function<QImage()> loader = std::move(FLoader);
+        FLoader = nullptr;
+        FPicture = loader();
+    }
+    return FPicture;
+}
+
+void TPictureControl::SetPictureLoader(std::function<QImage()> loader) {
+    FLoader = std::move(loader);
+    FPicture = QImage();
+    FScaled = QPixmap();
+    update();
+}
+
 void TPictureControl::SetPicture(const QImage& picture) {
+    FLoader = nullptr;
     FPicture = picture;
     FScaled = QPixmap();
     update();
@@ -18,7 +35,7 @@ void TPictureControl::SetStretch(bool stretch) {
 }
 
 void TPictureControl::paintEvent(QPaintEvent*) {
-    if (FPicture.isNull())
+    if (Picture().isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 // A picture control: holds a picture and paints it, stretched over the control when Stretch is on.
 class TPictureControl : public QWidget {
@@ -10,9 +11,13 @@ class TPictureControl : public QWidget {
 public:
     explicit TPictureControl(const QString& name, QWidget* parent = nullptr);
 
-    const QImage& Picture() const { return FPicture; }
-    bool HasPicture() const { return !FPicture.isNull(); }
+    const QImage& Picture() const;
+    bool HasPicture() const { return !Picture().isNull(); }
     void SetPicture(const QImage& picture);
+    // The picture is made by the loader when it is first asked for or painted, not before: for pictures
+    // the operator may never look at. A picture set meanwhile replaces it.
+    void SetPictureLoader(std::function<QImage()> loader);
+    bool PicturePending() const { return bool(FLoader); }
     void Clear() { SetPicture(QImage()); }
     void SetStretch(bool stretch);
 
@@ -20,7 +25,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage FPicture;
+    mutable QImage FPicture;
+    mutable std::function<QImage()> FLoader;
     // The picture as painted at the control's current size, scaled once per picture and size.
     QPixmap FScaled;
     bool FStretch = true;

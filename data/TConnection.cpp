@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -18,6 +19,13 @@ QString uniqueQtName(const QString& name) {
 
 // How long a statement waits for another program's lock before it gives up.
 constexpr int BusyTimeoutMs = 1500;
+
+// A journal beside the file: another program is writing it, or stopped half-way, and its changes are
+// only read through the journal.
+bool beingWritten(const QString& file) {
+    return QFileInfo::exists(file + QStringLiteral("-wal")) ||
+           QFileInfo::exists(file + QStringLiteral("-journal"));
+}
 
 } // namespace
 
@@ -71,10 +79,18 @@ void TConnection::Open(bool readOnly) {
     QSqlDatabase db = QSqlDatabase::contains(FQtName)
                           ? QSqlDatabase::database(FQtName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FQtName);
-    db.setDatabaseName(FDatabaseFile);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
     if (readOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (readOnly && !beingWritten(FDatabaseFile)) {
+        // Read as a file nobody changes: no lock, and no -wal or -shm file made beside it for a database
+        // in write-ahead mode, which a plain read-only opening would leave behind.
+        db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?immutable=1"));
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+    } else {
+        db.setDatabaseName(FDatabaseFile);
+    }
     db.setConnectOptions(options);
     if (!db.open())
         RaiseError(QStringLiteral("Cannot open"), PlainDatabaseReason(db.lastError()));

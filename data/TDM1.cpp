@@ -6,6 +6,7 @@
 #include "platform/TextUtils.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 
 TDM1* DM1 = nullptr;
 
@@ -22,10 +23,18 @@ const QString KeyAppearance = QStringLiteral("APPEARANCE");
 const QString KeyShowCR = QStringLiteral("SHOWCR");
 const QString KeyCRSize = QStringLiteral("CRSIZE");
 
-const QString ChapterCountSQL = QStringLiteral("SELECT Book, Chapter FROM Verse WHERE Book = :AID ");
+const QString ChaptersSQL = QStringLiteral(
+    "SELECT DISTINCT Chapter FROM Verse WHERE Book = :AID AND Chapter IS NOT NULL ORDER BY Chapter");
 const QString ChapterVersesSQL =
     QStringLiteral("SELECT Book, Chapter, Verse, Content FROM Verse WHERE Book = :AID AND Chapter = :CID "
                    "ORDER BY Book, Chapter, Verse");
+// The same through the key table that stands in for a missing index.
+const QString KeyedChaptersSQL =
+    QStringLiteral("SELECT DISTINCT Chapter FROM temp.VerseKey WHERE Book = :AID "
+                   "AND Chapter IS NOT NULL ORDER BY Chapter");
+const QString KeyedChapterVersesSQL = QStringLiteral(
+    "SELECT v.Book, v.Chapter, v.Verse, v.Content FROM temp.VerseKey k CROSS JOIN main.Verse v "
+    "ON v.rowid = k.Row WHERE k.Book = :AID AND k.Chapter = :CID ORDER BY v.Book, v.Chapter, v.Verse");
 
 // Lets repaints happen; keystrokes and clicks wait, so they never re-enter the operation half-way.
 void letPendingMessagesRun() {
@@ -41,6 +50,34 @@ void reopen(TQuery* query, const QString& sql) {
     query->SetSQL(sql);
     query->Open();
     letPendingMessagesRun();
+}
+
+// The table has an index whose first columns are Book and Chapter, so a chapter is found without a scan.
+bool hasChapterIndex(const QSqlDatabase& db, const QString& table) {
+    QSqlQuery indexes(db);
+    if (!indexes.exec(QStringLiteral("PRAGMA main.index_list(\"%1\")").arg(table)))
+        return false;
+    QStringList names;
+    while (indexes.next())
+        if (!indexes.value(QStringLiteral("partial")).toBool())
+            names << indexes.value(QStringLiteral("name")).toString();
+    for (const QString& name : names) {
+        QSqlQuery columns(db);
+        QString escaped = name;
+        escaped.replace(u'"', QStringLiteral("\"\""));
+        if (!columns.exec(QStringLiteral("PRAGMA main.index_info(\"%1\")").arg(escaped)))
+            continue;
+        QStringList leading(2);
+        while (columns.next()) {
+            const int position = columns.value(QStringLiteral("seqno")).toInt();
+            if (position >= 0 && position < 2)
+                leading[position] = columns.value(QStringLiteral("name")).toString();
+        }
+        if (leading[0].compare(QLatin1String("Book"), Qt::CaseInsensitive) == 0 &&
+            leading[1].compare(QLatin1String("Chapter"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 // Finds the settings row of a key, ignoring letter case.
@@ -72,8 +109,9 @@ TDM1::TDM1(std::function<QString()> connectionString, QObject* parent)
     SongQuery->SetIndexFieldNames(QStringLiteral("Name;ID"));
     // Two operators may edit the same song; settings and the key counter keep the last value written.
     SongQuery->SetUpdateOptions({true, true, true, true});
-    // The words and notices are read when a song is looked at, not held for the whole list.
-    SongQuery->SetLazyFieldNames(QStringLiteral("Copyright;Verses"));
+    // The list shows names only: the other texts of a song are read when the song is looked at, not held
+    // for the whole list (nor read for it at start-up).
+    SongQuery->SetLazyFieldNames(QStringLiteral("Label;Author;Licence;Copyright;Verses;Background"));
     SongQuery->SetOnNewRecord([this](TQuery& dataSet) { SongQueryNewRecord(dataSet); });
     SongLocateQuery = new TQuery(QStringLiteral("SongLocateQuery"), QMConnection, this);
     SongLocateQuery->SetUpdateOptions(TUpdateOptions::ReadOnly());
@@ -305,6 +343,29 @@ void TDM1::CloseBibleDatabase() {
     for (TQuery* query : {BibleQuery, BookQuery, VerseQuery})
         query->Close();
     BibleConnection->Close();
+    FVerseKeys = false;
+}
+
+void TDM1::IndexVerses() {
+    const QSqlDatabase db = BibleConnection->Database();
+    if (hasChapterIndex(db, QStringLiteral("Verse")))
+        return;
+    // The file is read-only, so the stand-in is a table of the verses' keys in the connection's own
+    // memory, gone when the connection closes; nothing is written beside the Bible.
+    QSqlQuery build(db);
+    const bool built =
+        build.exec(QStringLiteral("PRAGMA temp_store = MEMORY")) &&
+        build.exec(QStringLiteral("DROP TABLE IF EXISTS temp.VerseKey")) &&
+        build.exec(QStringLiteral("CREATE TEMP TABLE VerseKey (Book, Chapter, Row, "
+                                  "PRIMARY KEY (Book, Chapter, Row)) WITHOUT ROWID")) &&
+        // A verse without a book or chapter is never found by one, so it needs no key.
+        build.exec(QStringLiteral("INSERT INTO temp.VerseKey SELECT Book, Chapter, rowid FROM main.Verse "
+                                  "WHERE Book IS NOT NULL AND Chapter IS NOT NULL"));
+    // A verse table that cannot be read this way is read as it is: choosing a book or chapter then
+    // reports what is wrong with it.
+    FVerseKeys = built;
+    if (!built)
+        build.exec(QStringLiteral("DROP TABLE IF EXISTS temp.VerseKey"));
 }
 
 void TDM1::SetupBible(const QString& ADB) {
@@ -317,6 +378,7 @@ void TDM1::SetupBible(const QString& ADB) {
         BibleConnection->RequireColumns(QStringLiteral("Book"),
                                         {QStringLiteral("BookID"), QStringLiteral("Description")});
         BookQuery->Open();
+        IndexVerses();
     } catch (...) {
         // No half-opened Bible stays behind a failed opening.
         CloseBibleDatabase();
@@ -324,18 +386,22 @@ void TDM1::SetupBible(const QString& ADB) {
     }
 }
 
-int TDM1::CountChapters(int aBook) {
+QVector<int> TDM1::Chapters(int aBook) {
     VerseQuery->Close();
-    VerseQuery->SetSQL(ChapterCountSQL);
+    VerseQuery->SetSQL(FVerseKeys ? KeyedChaptersSQL : ChaptersSQL);
     VerseQuery->SetParam(QStringLiteral("AID"), aBook);
     VerseQuery->Open();
-    VerseQuery->Last();
-    return VerseQuery->FieldByName(QStringLiteral("Chapter")).AsInteger();
+    QVector<int> chapters;
+    chapters.reserve(VerseQuery->RecordCount());
+    const TField chapter = VerseQuery->FieldByName(QStringLiteral("Chapter"));
+    for (VerseQuery->First(); !VerseQuery->Eof(); VerseQuery->Next())
+        chapters << chapter.AsInteger();
+    return chapters;
 }
 
 void TDM1::FindVerses(int aBook, int aChapter) {
     VerseQuery->Close();
-    VerseQuery->SetSQL(ChapterVersesSQL);
+    VerseQuery->SetSQL(FVerseKeys ? KeyedChapterVersesSQL : ChapterVersesSQL);
     VerseQuery->SetParam(QStringLiteral("AID"), aBook);
     VerseQuery->SetParam(QStringLiteral("CID"), aChapter);
     VerseQuery->Open();

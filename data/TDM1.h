@@ -52,8 +52,8 @@ public:
     // Bible databases, opened for reading only. SetupBible points BibleConnection at the file and opens
     // BibleQuery and BookQuery; it throws the data layer's error and then leaves the connection closed.
     void SetupBible(const QString& ADB);
-    // The chapter of the book's last stored row: its chapter count, the rows coming in chapter order.
-    int CountChapters(int aBook);
+    // The chapters of the book that have verses, each once, in ascending order.
+    QVector<int> Chapters(int aBook);
     // Leaves VerseQuery open on the chapter's verses in verse order, on the first.
     void FindVerses(int aBook, int aChapter);
 
@@ -84,6 +84,9 @@ private:
     // Stores a value in the settings row of the key; false when there is no such row.
     bool StoreSetting(const QString& key, const QString& value);
     void CloseBibleDatabase();
+    // Gives a Bible without an index by book and chapter one in memory, so that no chapter chosen reads
+    // the whole file.
+    void IndexVerses();
 
     std::function<QString()> FConnectionString;
     std::unique_ptr<TConnection> FSongConnection;
@@ -94,6 +97,7 @@ private:
     QString FCCLIforEdge;
     bool FCopyright = false;
     int FSizecr = 0;
+    bool FVerseKeys = false; // the open Bible's verses are found through the key table in memory
 };
 
 // The single instance, created at start-up.

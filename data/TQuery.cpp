@@ -342,6 +342,7 @@ bool TQuery::LocatePrefix(const QString& fieldName, const QString& prefix) {
             for (int i = 0; i < RecordCount(); ++i)
                 FPrefixIndex->Entries.emplace_back(ValueAt(i, field).toString().toCaseFolded(), i);
             std::sort(FPrefixIndex->Entries.begin(), FPrefixIndex->Entries.end());
+            ++FPrefixIndexBuilds;
         }
         // The folded values that begin with the folded prefix are one run of the index; of its rows the one
         // that comes first in the query's own order wins.
@@ -391,7 +392,7 @@ void TQuery::SetFieldValue(int field, const QVariant& value) {
     FRows[FCurrent].Values[field] = value;
     FModified = true;
     if (FPrefixIndex && FPrefixIndex->Field == field)
-        RowsChanged();
+        IndexRowChanged(FCurrent);
     emit rowChanged(FCurrent);
     emit fieldChanged(field);
 }
@@ -429,7 +430,7 @@ void TQuery::BeginNewRow(int position) {
     FRowBeforeInsert = FCurrent;
     emit rowAboutToBeInserted(position);
     FRows.insert(FRows.begin() + position, std::move(row));
-    RowsChanged();
+    IndexRowInserted(position);
     FCurrent = position;
     emit rowInserted(position);
     FBof = FEof = false;
@@ -451,7 +452,7 @@ void TQuery::Post() {
         PostUpdate();
     } else if (FState == TDataSetState::dsInsert) {
         PostInsert();
-        RowsChanged(); // the database may have filled in values
+        IndexRowChanged(FCurrent); // the database may have filled in values
     } else {
         return;
     }
@@ -579,22 +580,24 @@ void TQuery::LoadLazyFields(const Row& row) const {
 void TQuery::EraseRow(int index) {
     emit rowAboutToBeRemoved(index);
     FRows.erase(FRows.begin() + index);
-    RowsChanged();
+    IndexRowRemoved(index);
     emit rowRemoved(index);
 }
 
 void TQuery::Cancel() {
     if (FState == TDataSetState::dsEdit) {
-        if (FPrefixIndex &&
-            FRows[FCurrent].Values[FPrefixIndex->Field] != FOriginal.Values[FPrefixIndex->Field])
-            RowsChanged();
+        const bool indexedValueChanged = FPrefixIndex && FRows[FCurrent].Values[FPrefixIndex->Field] !=
+                                                             FOriginal.Values[FPrefixIndex->Field];
         FRows[FCurrent] = FOriginal;
+        bool reloaded = false;
         if (FChangedElsewhere) {
             // Abandoning a refused change shows the record as the other program left it.
             FChangedElsewhere = false;
             ReloadRow(FRows[FCurrent]);
-            RowsChanged();
+            reloaded = true;
         }
+        if (indexedValueChanged || reloaded)
+            IndexRowChanged(FCurrent);
         emit rowChanged(FCurrent);
     } else if (FState == TDataSetState::dsInsert) {
         // Out of insert state before the row goes, so whoever hears of the removal sees a settled dataset.
@@ -697,6 +700,62 @@ void TQuery::RepositionCurrentRow() {
     FRows.erase(FRows.begin() + from);
     FRows.insert(FRows.begin() + to, std::move(row));
     FCurrent = to;
-    RowsChanged();
+    IndexRowMoved(from, to);
     emit rowMoved(from, to);
+}
+
+// Takes the row's entry out of the prefix index, whatever value it was filed under.
+void TQuery::IndexTake(int row) {
+    auto& entries = FPrefixIndex->Entries;
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [row](const auto& entry) { return entry.second == row; });
+    if (found != entries.end())
+        entries.erase(found);
+}
+
+// Files the row under its present value.
+void TQuery::IndexPut(int row) {
+    std::pair<QString, int> entry(ValueAt(row, FPrefixIndex->Field).toString().toCaseFolded(), row);
+    auto& entries = FPrefixIndex->Entries;
+    const auto place = std::lower_bound(entries.begin(), entries.end(), entry,
+                                        [](const auto& a, const auto& b) { return a.first < b.first; });
+    entries.insert(place, std::move(entry));
+}
+
+void TQuery::IndexRowInserted(int row) {
+    if (!FPrefixIndex)
+        return;
+    for (auto& entry : FPrefixIndex->Entries)
+        if (entry.second >= row)
+            ++entry.second;
+    IndexPut(row);
+}
+
+void TQuery::IndexRowRemoved(int row) {
+    if (!FPrefixIndex)
+        return;
+    IndexTake(row);
+    for (auto& entry : FPrefixIndex->Entries)
+        if (entry.second > row)
+            --entry.second;
+}
+
+void TQuery::IndexRowMoved(int from, int to) {
+    if (!FPrefixIndex)
+        return;
+    for (auto& entry : FPrefixIndex->Entries) {
+        if (entry.second == from)
+            entry.second = to;
+        else if (from < to && entry.second > from && entry.second <= to)
+            --entry.second;
+        else if (to < from && entry.second >= to && entry.second < from)
+            ++entry.second;
+    }
+}
+
+void TQuery::IndexRowChanged(int row) {
+    if (!FPrefixIndex)
+        return;
+    IndexTake(row);
+    IndexPut(row);
 }

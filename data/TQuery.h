@@ -94,8 +94,11 @@ public:
     bool Locate(const QString& fieldName, const QVariant& value, bool caseInsensitive = false);
     // Moves to the first row, in the query's order, whose field begins with the text ignoring letter case;
     // false, and no move, when none does. The empty text matches the first row. Uses an index of the
-    // folded values that is built on first use and dropped whenever the rows change.
+    // folded values that is built on first use, kept up to date as rows are inserted, changed, moved and
+    // deleted, and built again only when the rows are read anew.
     bool LocatePrefix(const QString& fieldName, const QString& prefix);
+    // How often that index has been built from all the rows.
+    int PrefixIndexBuilds() const { return FPrefixIndexBuilds; }
 
     int FieldCount() const { return static_cast<int>(FFieldNames.size()); }
     const QStringList& FieldNames() const { return FFieldNames; }
@@ -159,7 +162,15 @@ private:
     void ReloadRow(Row& row);
     // Reads a row's lazy fields from the table if they have not been read yet.
     void LoadLazyFields(const Row& row) const;
+    // All rows were read or sorted anew: the prefix index is built again at its next use.
     void RowsChanged() { FPrefixIndex.reset(); }
+    // One row changed: the prefix index follows it without being built again.
+    void IndexRowInserted(int row);
+    void IndexRowRemoved(int row);
+    void IndexRowMoved(int from, int to);
+    void IndexRowChanged(int row);
+    void IndexTake(int row);
+    void IndexPut(int row);
     // The field's index; throws the data layer's error for a field the query does not have.
     int RequireField(const QString& name) const;
     // Makes a found row the current one.
@@ -191,4 +202,5 @@ private:
     QString FLazyFieldNames;
     QVector<int> FLazyFields;
     mutable std::unique_ptr<PrefixIndex> FPrefixIndex;
+    int FPrefixIndexBuilds = 0;
 };

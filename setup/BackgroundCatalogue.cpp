@@ -7,20 +7,40 @@
 
 BackgroundCatalogue* Backgrounds = nullptr;
 
+namespace {
+
+QString builtInFile(int index) {
+    return QStringLiteral(":/backgrounds/Image%1.jpg").arg(index);
+}
+
+} // namespace
+
 BackgroundCatalogue::BackgroundCatalogue(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("BackgroundCatalogue"));
-    QStringList names;
-    for (int i = 1; i <= 9; ++i)
-        names << QStringLiteral(":/backgrounds/Image%1.jpg").arg(i);
-    // Built into the program and held in memory for the whole run.
-    const QList<QImage> pictures =
-        QtConcurrent::blockingMapped(names, [](const QString& name) { return QImage(name); });
-    for (int i = 0; i < 9; ++i)
-        FBuiltIns[i] = pictures[i];
 }
 
 QImage BackgroundCatalogue::BuiltIn(int index) const {
-    return index >= 1 && index <= 9 ? FBuiltIns[index - 1] : QImage();
+    if (index < 1 || index > 9)
+        return {};
+    QImage& picture = FBuiltIns[index - 1];
+    if (picture.isNull())
+        picture = QImage(builtInFile(index));
+    return picture;
+}
+
+bool BackgroundCatalogue::IsBuiltInRead(int index) const {
+    return index >= 1 && index <= 9 && !FBuiltIns[index - 1].isNull();
+}
+
+void BackgroundCatalogue::ReadAllBuiltIns() {
+    QList<int> pending;
+    for (int i = 1; i <= 9; ++i)
+        if (!IsBuiltInRead(i))
+            pending << i;
+    const QList<QImage> pictures =
+        QtConcurrent::blockingMapped(pending, [](int index) { return QImage(builtInFile(index)); });
+    for (qsizetype i = 0; i < pending.size(); ++i)
+        FBuiltIns[pending[i] - 1] = pictures[i];
 }
 
 std::optional<QImage> BackgroundCatalogue::Resolve(const QString& name) {

@@ -12,11 +12,13 @@
 class BackgroundCatalogue : public QObject {
     Q_OBJECT
 public:
-    // Decodes the built-in pictures, side by side to start faster.
     explicit BackgroundCatalogue(QObject* parent = nullptr);
 
-    // The built-in picture 1 ... 9; a null picture for any other index.
+    // The built-in picture 1 ... 9, read when first asked for; a null picture for any other index.
     QImage BuiltIn(int index) const;
+    bool IsBuiltInRead(int index) const;
+    // Reads the built-in pictures not read yet, side by side.
+    void ReadAllBuiltIns();
 
     // The picture of a background name: a built-in picture for "SYSIMAGE" + "Image1" ... "Image9", the
     // picture file of an existing path; nothing for any other name, and nothing changes then. A name that
@@ -46,7 +48,9 @@ signals:
     void DefaultChanged();
 
 private:
-    std::array<QImage, 9> FBuiltIns;
+    // Built into the program and held in memory once read: the default one at start-up, the others when
+    // the chooser first opens, so start-up does not decode pictures the operator may never look at.
+    mutable std::array<QImage, 9> FBuiltIns;
     QImage FDefault;
     QString FCurrentSysImage;
     QString FCurrentFileImage;

@@ -85,7 +85,8 @@ TBackgroundEdit::TBackgroundEdit(BackgroundCatalogue* catalogue, QWidget* parent
                                     &Image6, &Image7, &Image8, &Image9};
     for (int i = 0; i < 9; ++i) {
         auto* picture = new TPictureControl(QStringLiteral("Image%1").arg(i + 1), grid);
-        picture->SetPicture(FCatalogue->BuiltIn(i + 1));
+        // Read from the catalogue when first painted or asked for.
+        picture->SetPictureLoader([catalogue = FCatalogue, i] { return catalogue->BuiltIn(i + 1); });
         picture->setMinimumSize(64, 36);
         picture->setCursor(Qt::PointingHandCursor);
         picture->installEventFilter(this);
@@ -163,6 +164,12 @@ bool TBackgroundEdit::eventFilter(QObject* watched, QEvent* event) {
             }
     }
     return TSideMenuWindow::eventFilter(watched, event);
+}
+
+void TBackgroundEdit::showEvent(QShowEvent* event) {
+    // The built-in pictures not read yet are read side by side before the window paints them one by one.
+    FCatalogue->ReadAllBuiltIns();
+    TSideMenuWindow::showEvent(event);
 }
 
 void TBackgroundEdit::ImageClick(TPictureControl* sender) {

@@ -1,18 +1,22 @@
 #include "app/TAboutForm.h"
 #include "app/TMainForm.h"
 #include "bible/TSelectVerse.h"
+#include "controls/TPictureControl.h"
 #include "data/TDM1.h"
 #include "editing/TEditScheduleSong.h"
 #include "editing/TEditSongScreen.h"
 #include "editing/TNewSongScreen.h"
 #include "presentation/TDisplayScreen.h"
 #include "schedule/TScheduleList.h"
+#include "setup/BackgroundCatalogue.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
 #include "tests/support/AppFixture.h"
 
 #include <QFile>
+#include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -70,4 +74,25 @@ TEST_F(StartUpTest, WithoutAConfigurationTheProgramStartsWithNoDatabaseAndNoMess
     EXPECT_EQ(MainForm->ConnectionString(), QString());
     EXPECT_FALSE(DM1->SongQuery->Active());
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
+}
+
+// The built-in pictures take 40 MB once read: only the default background is read at start-up, the others
+// when the chooser first opens.
+TEST_F(StartUpTest, OnlyTheDefaultBuiltInPictureIsReadAtStartTheOthersWhenTheChooserOpens) {
+    StartUp();
+    ShowMainWindow();
+    ASSERT_EQ(DM1->DefaultBackground(), QStringLiteral("SYSIMAGEImage4"));
+    const auto builtIn = [](int i) { return QImage(QStringLiteral(":/backgrounds/Image%1.jpg").arg(i)); };
+    EXPECT_EQ(MainForm->Image3->Picture(), builtIn(4));
+    EXPECT_EQ(MainForm->Image2->Picture(), builtIn(4));
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(Backgrounds->IsBuiltInRead(i), i == 4) << "picture " << i;
+
+    BackgroundEdit->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(BackgroundEdit));
+    for (int i = 1; i <= 9; ++i) {
+        EXPECT_TRUE(Backgrounds->IsBuiltInRead(i)) << "picture " << i;
+        EXPECT_EQ(BackgroundEdit->BuiltIn(i)->Picture(), builtIn(i)) << "picture " << i;
+    }
+    BackgroundEdit->hide();
 }

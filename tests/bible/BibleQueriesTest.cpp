@@ -76,7 +76,7 @@ TEST_F(BibleQueries, NothingCanBeWrittenToABibleDatabase) {
     const QString file = Write(QStringLiteral("kept.db"), RuthAndJohn, {{8, 1, 1, QStringLiteral("a")}});
     const QByteArray before = BibleFiles::Bytes(file);
     dm.SetupBible(file);
-    dm.CountChapters(8);
+    dm.Chapters(8);
     dm.FindVerses(8, 1);
 
     QSqlQuery write(dm.BibleConnection->Database());
@@ -92,28 +92,129 @@ TEST_F(BibleQueries, NothingCanBeWrittenToABibleDatabase) {
     EXPECT_FALSE(QFile::exists(file + QStringLiteral("-journal")));
 }
 
-TEST_F(BibleQueries, TheChapterCountIsTheChapterOfTheBooksLastStoredRow) {
+TEST_F(BibleQueries, TheChaptersAreThoseWithVersesEachOnceInOrder) {
     struct Case {
         const char* Name;
         std::vector<int> StoredChapters; // one verse per entry, stored in this order
-        int Expected;
+        QVector<int> Expected;
     };
     const Case cases[] = {
-        {"three chapters", {1, 1, 2, 3, 3}, 3},
-        {"chapter 4 missing, ends at 6", {1, 2, 3, 5, 6}, 6},
-        {"last row in chapter 2 after chapter 5", {1, 5, 5, 2}, 2},
-        {"no rows", {}, 0},
+        {"three chapters", {1, 1, 2, 3, 3}, {1, 2, 3}},
+        {"stored out of order", {2, 1, 3, 1}, {1, 2, 3}},
+        {"chapter 4 missing", {1, 2, 3, 5, 6}, {1, 2, 3, 5, 6}},
+        {"last row in chapter 2 after chapter 5", {1, 5, 5, 2}, {1, 2, 5}},
+        {"a huge chapter number", {1, 2000000000, 2}, {1, 2, 2000000000}},
+        {"no rows", {}, {}},
     };
-    for (const Case& c : cases) {
-        std::vector<Verse> verses{{99, 7, 1, QStringLiteral("other book")}};
-        int number = 0;
-        for (int chapter : c.StoredChapters)
-            verses.push_back({8, chapter, ++number, QStringLiteral("v")});
-        verses.push_back({1, 9, 1, QStringLiteral("book stored after")});
-        dm.SetupBible(Write(QStringLiteral("count.db"), RuthAndJohn, verses));
-        EXPECT_EQ(dm.CountChapters(8), c.Expected) << c.Name;
-        EXPECT_EQ(dm.VerseQuery->SQL(), QStringLiteral("SELECT Book, Chapter FROM Verse WHERE Book = :AID "));
+    for (const bool indexed : {false, true}) {
+        for (const Case& c : cases) {
+            std::vector<Verse> verses{{99, 7, 1, QStringLiteral("other book")}};
+            int number = 0;
+            for (int chapter : c.StoredChapters)
+                verses.push_back({8, chapter, ++number, QStringLiteral("v")});
+            verses.push_back({1, 9, 1, QStringLiteral("book stored after")});
+            dm.SetupBible(Write(QStringLiteral("count.db"), RuthAndJohn, verses, {.VerseIndex = indexed}));
+            EXPECT_EQ(dm.Chapters(8), c.Expected) << c.Name << (indexed ? ", indexed" : "");
+        }
     }
+}
+
+// The query plan of the verse query as it stands: a chapter chosen must never read the whole table.
+QString queryPlan(TDM1& dm) {
+    QSqlQuery explain(dm.BibleConnection->Database());
+    explain.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + dm.VerseQuery->SQL());
+    if (dm.VerseQuery->SQL().contains(QStringLiteral(":AID")))
+        explain.bindValue(QStringLiteral(":AID"), 8);
+    if (dm.VerseQuery->SQL().contains(QStringLiteral(":CID")))
+        explain.bindValue(QStringLiteral(":CID"), 1);
+    if (!explain.exec())
+        return explain.lastError().text();
+    QStringList steps;
+    while (explain.next())
+        steps << explain.value(3).toString();
+    return steps.join(QStringLiteral("; "));
+}
+
+TEST_F(BibleQueries, ABibleWithoutAnIndexIsReadThroughOneInMemoryAndStaysUntouched) {
+    std::vector<Verse> verses;
+    for (int chapter = 1; chapter <= 3; ++chapter)
+        for (int number = 1; number <= 3; ++number)
+            verses.push_back({8, chapter, number, QStringLiteral("Ruth %1:%2").arg(chapter).arg(number)});
+    for (const bool indexed : {false, true}) {
+        const QString file = Write(QStringLiteral("plain.db"), RuthAndJohn, verses, {.VerseIndex = indexed});
+        const QByteArray before = BibleFiles::Bytes(file);
+        dm.SetupBible(file);
+        EXPECT_EQ(dm.Chapters(8), (QVector<int>{1, 2, 3}));
+        EXPECT_FALSE(queryPlan(dm).contains(QStringLiteral("SCAN"))) << queryPlan(dm).toStdString();
+        dm.FindVerses(8, 2);
+        EXPECT_FALSE(queryPlan(dm).contains(QStringLiteral("SCAN"))) << queryPlan(dm).toStdString();
+        EXPECT_EQ(BibleText::ChapterText(*dm.VerseQuery),
+                  QStringLiteral("1. Ruth 2:1\n2. Ruth 2:2\n3. Ruth 2:3"));
+        dm.BibleConnection->Close();
+        EXPECT_EQ(BibleFiles::Bytes(file), before);
+        EXPECT_EQ(QDir(Path(QString())).entryList(QDir::Files), QStringList{QStringLiteral("plain.db")});
+    }
+}
+
+// Turns the file to write-ahead logging, which stays in its header once closed.
+void writeAhead(const QString& file) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wal-writer"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery mode(db);
+        ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+        ASSERT_TRUE(mode.next());
+        ASSERT_EQ(mode.value(0).toString(), QStringLiteral("wal"));
+        mode.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("wal-writer"));
+}
+
+TEST_F(BibleQueries, ABibleInWriteAheadModeLeavesNoFilesBesideIt) {
+    // Also names that mean something in an address.
+    for (const QString& name : {QStringLiteral("wal.db"), QStringLiteral("my bible #1 ?%20.db")}) {
+        SCOPED_TRACE(name.toStdString());
+        QDir(Path(QString())).removeRecursively();
+        QDir().mkpath(Path(QString()));
+        const QString file = Write(name, RuthAndJohn, {{8, 1, 1, QStringLiteral("a")}});
+        writeAhead(file);
+        ASSERT_EQ(QDir(Path(QString())).entryList(QDir::Files), QStringList{name});
+        const QByteArray before = BibleFiles::Bytes(file);
+        dm.SetupBible(file);
+        EXPECT_EQ(dm.BibleConnection->DatabaseFile(), file);
+        EXPECT_EQ(dm.Chapters(8), QVector<int>{1});
+        dm.FindVerses(8, 1);
+        EXPECT_EQ(BibleText::ChapterText(*dm.VerseQuery), QStringLiteral("1. a"));
+        EXPECT_EQ(QDir(Path(QString())).entryList(QDir::Files), QStringList{name});
+        dm.BibleConnection->Close();
+        EXPECT_EQ(QDir(Path(QString())).entryList(QDir::Files), QStringList{name});
+        EXPECT_EQ(BibleFiles::Bytes(file), before);
+    }
+}
+
+TEST_F(BibleQueries, ABibleAnotherProgramIsWritingIsReadWithItsLatestVerses) {
+    const QString file = Write(QStringLiteral("busy.db"), RuthAndJohn, {{8, 1, 1, QStringLiteral("a")}});
+    writeAhead(file);
+    {
+        // The other program has added a verse that so far stands only in its log.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery write(db);
+        ASSERT_TRUE(write.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+        ASSERT_TRUE(write.exec(QStringLiteral("INSERT INTO Verse VALUES (1, 8, 2, 1, 'added')")));
+        ASSERT_TRUE(QFile::exists(file + QStringLiteral("-wal")));
+        dm.SetupBible(file);
+        EXPECT_EQ(dm.Chapters(8), (QVector<int>{1, 2}));
+        dm.FindVerses(8, 2);
+        EXPECT_EQ(BibleText::ChapterText(*dm.VerseQuery), QStringLiteral("1. added"));
+        dm.BibleConnection->Close();
+        write.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
 TEST_F(BibleQueries, FindingVersesGivesTheChapterInVerseOrderOnItsFirstRow) {
@@ -122,21 +223,26 @@ TEST_F(BibleQueries, FindingVersesGivesTheChapterInVerseOrderOnItsFirstRow) {
                                        {8, 2, 1, QStringLiteral("other chapter")},
                                        {43, 3, 1, QStringLiteral("other book")},
                                        {8, 3, 18, QStringLiteral("first line\r\nsecond line")}};
-    dm.SetupBible(Write(QStringLiteral("find.db"), RuthAndJohn, verses));
-    dm.FindVerses(8, 3);
-    EXPECT_EQ(
-        dm.VerseQuery->SQL(),
-        QStringLiteral("SELECT Book, Chapter, Verse, Content FROM Verse WHERE Book = :AID AND Chapter = :CID "
-                       "ORDER BY Book, Chapter, Verse"));
-    ASSERT_EQ(dm.VerseQuery->RecordCount(), 3);
-    EXPECT_EQ(dm.VerseQuery->RecNo(), 1);
-    EXPECT_EQ(dm.VerseQuery->FieldByName(QStringLiteral("Verse")).AsInteger(), 16);
-    EXPECT_EQ(BibleText::ChapterText(*dm.VerseQuery),
-              QStringLiteral("16. abc\n17. seventeen\n18. first line\nsecond line"));
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "no index");
+        dm.SetupBible(Write(QStringLiteral("find.db"), RuthAndJohn, verses, {.VerseIndex = indexed}));
+        dm.FindVerses(8, 3);
+        // A file with its own index is read with the query as it is.
+        if (indexed) {
+            EXPECT_EQ(dm.VerseQuery->SQL(),
+                      QStringLiteral("SELECT Book, Chapter, Verse, Content FROM Verse WHERE Book = :AID AND "
+                                     "Chapter = :CID ORDER BY Book, Chapter, Verse"));
+        }
+        ASSERT_EQ(dm.VerseQuery->RecordCount(), 3);
+        EXPECT_EQ(dm.VerseQuery->RecNo(), 1);
+        EXPECT_EQ(dm.VerseQuery->FieldByName(QStringLiteral("Verse")).AsInteger(), 16);
+        EXPECT_EQ(BibleText::ChapterText(*dm.VerseQuery),
+                  QStringLiteral("16. abc\n17. seventeen\n18. first line\nsecond line"));
 
-    dm.FindVerses(8, 4);
-    EXPECT_TRUE(dm.VerseQuery->IsEmpty());
-    EXPECT_EQ(BibleText::ChapterText(*dm.VerseQuery), QString());
+        dm.FindVerses(8, 4);
+        EXPECT_TRUE(dm.VerseQuery->IsEmpty());
+        EXPECT_EQ(BibleText::ChapterText(*dm.VerseQuery), QString());
+    }
 }
 
 TEST_F(BibleQueries, AFileThatIsNoBibleDatabaseIsRefusedWithTheDataLayersMessage) {
@@ -191,7 +297,7 @@ TEST_F(BibleQueries, AFileThatIsNoBibleDatabaseIsRefusedWithTheDataLayersMessage
 TEST_F(BibleQueries, AMissingVerseTableFailsOnlyWhenABookOrChapterIsChosen) {
     dm.SetupBible(Write(QStringLiteral("noverses.db"), RuthAndJohn, {}, {.VerseTable = false}));
     EXPECT_EQ(BookNames().size(), 2);
-    for (const auto& choose : {std::function<void()>([this] { dm.CountChapters(8); }),
+    for (const auto& choose : {std::function<void()>([this] { dm.Chapters(8); }),
                                std::function<void()>([this] { dm.FindVerses(8, 1); })}) {
         try {
             choose();
@@ -252,7 +358,9 @@ TEST(DemoBible, TheLibraryToolsBibleOpensAndReadsAsItIs) {
         names << dm.BookQuery->FieldByName(QStringLiteral("Description")).AsString();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Genesis"), QStringLiteral("Psalms"), QStringLiteral("John"),
                                   QStringLiteral("1 Corinthians")}));
-    EXPECT_EQ(dm.CountChapters(*BibleText::LocateBook(*dm.BookQuery, QStringLiteral("Psalms"))), 100);
+    // The sample holds two psalms only.
+    EXPECT_EQ(dm.Chapters(*BibleText::LocateBook(*dm.BookQuery, QStringLiteral("Psalms"))),
+              (QVector<int>{23, 100}));
     dm.FindVerses(19, 23);
     EXPECT_TRUE(
         BibleText::ChapterText(*dm.VerseQuery)

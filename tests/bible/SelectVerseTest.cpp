@@ -194,8 +194,17 @@ TEST_F(SelectVerseTest, ChapterListsFollowTheStoredRows) {
         QString Verses;
     };
     const Case cases[] = {
-        {"chapter 4 skipped, ends at 6", {1, 2, 3, 5, 6}, numbers(1, 6), "4", QString()},
-        {"last row in chapter 2 after chapter 5", {1, 5, 2}, numbers(1, 2), "2", QStringLiteral("3. v3")},
+        {"chapter 4 skipped, ends at 6",
+         {1, 2, 3, 5, 6},
+         {"1", "2", "3", "5", "6"},
+         "5",
+         QStringLiteral("4. v4")},
+        {"last row in chapter 2 after chapter 5", {1, 5, 2}, {"1", "2", "5"}, "2", QStringLiteral("3. v3")},
+        {"a huge chapter number",
+         {1, 2000000000},
+         {"1", "2000000000"},
+         "2000000000",
+         QStringLiteral("2. v2")},
         {"no rows", {}, {}, nullptr, QString()},
     };
     int file = 0;

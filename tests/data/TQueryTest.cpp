@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -250,6 +251,105 @@ TEST_F(PrefixTest, TheIndexFollowsPostsInsertsAndDeletes) {
     query.Delete();
     EXPECT_FALSE(query.LocatePrefix(QStringLiteral("Name"), QStringLiteral("zi")));
     EXPECT_THROW(query.LocatePrefix(QStringLiteral("Nope"), QStringLiteral("a")), EDatabaseError);
+}
+
+// The finder's index is built once and then follows every change of the rows; what it finds is always what
+// a look at every row in the query's order would find.
+TEST_F(PrefixTest, TheIndexKeepsUpWithInsertsRenamesAndDeletesWithoutBeingBuiltAgain) {
+    const int nameField = query.FieldIndex(QStringLiteral("Name"));
+    // The row a finder must land on, or -1 when no name begins with the text.
+    const auto firstMatch = [&](const QString& typed) {
+        for (int row = 0; row < query.RecordCount(); ++row)
+            if (query.ValueAt(row, nameField).toString().toCaseFolded().startsWith(typed.toCaseFolded()))
+                return row;
+        return -1;
+    };
+    const QStringList typed = {QStringLiteral("a"),    QStringLiteral("ab"),   QStringLiteral("b"),
+                               QStringLiteral("be s"), QStringLiteral("be t"), QStringLiteral("n"),
+                               QStringLiteral("new"),  QStringLiteral("zi"),   QStringLiteral("\u00e9"),
+                               QStringLiteral("y"),    QStringLiteral("x")};
+    const auto rename = [&](const QString& from, const QString& to) {
+        ASSERT_TRUE(query.LocatePrefix(QStringLiteral("Name"), from)) << from.toStdString();
+        query.Edit();
+        query.FieldByName(QStringLiteral("Name")).SetAsString(to);
+    };
+    struct Step {
+        const char* Name;
+        std::function<void()> Change;
+    };
+    const Step steps[] = {
+        {"opened", [] {}},
+        {"appended",
+         [&] {
+             query.Append();
+             query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("New Song"));
+             query.Post();
+         }},
+        {"inserted at the top, sorted into place",
+         [&] {
+             query.First();
+             query.Insert();
+             query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Newer Song"));
+             query.Post();
+         }},
+        {"renamed to the end",
+         [&] {
+             rename(QStringLiteral("amazing"), QStringLiteral("Zion"));
+             query.Post();
+         }},
+        {"renamed to the front",
+         [&] {
+             rename(QStringLiteral("zi"), QStringLiteral("Abide"));
+             query.Post();
+         }},
+        {"one of two equal names renamed",
+         [&] {
+             rename(QStringLiteral("be s"), QStringLiteral("Yonder"));
+             query.Post();
+         }},
+        {"rename cancelled",
+         [&] {
+             rename(QStringLiteral("be t"), QStringLiteral("Xylophone"));
+             query.Cancel();
+         }},
+        {"insert cancelled",
+         [&] {
+             query.Append();
+             query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Xerxes"));
+             query.Cancel();
+         }},
+        {"deleted in the middle",
+         [&] {
+             ASSERT_TRUE(query.LocatePrefix(QStringLiteral("Name"), QStringLiteral("new")));
+             query.Delete();
+         }},
+        {"deleted the first",
+         [&] {
+             query.First();
+             query.Delete();
+         }},
+        {"deleted the last",
+         [&] {
+             query.Last();
+             query.Delete();
+         }},
+    };
+    for (const Step& step : steps) {
+        step.Change();
+        for (const QString& text : typed) {
+            const int expected = firstMatch(text);
+            const int stayed = query.RecNo();
+            EXPECT_EQ(query.LocatePrefix(QStringLiteral("Name"), text), expected >= 0)
+                << step.Name << ", typed " << text.toStdString();
+            EXPECT_EQ(query.RecNo(), expected >= 0 ? expected + 1 : stayed)
+                << step.Name << ", typed " << text.toStdString();
+        }
+    }
+    EXPECT_EQ(query.PrefixIndexBuilds(), 1);
+    // Reading the rows anew builds it again.
+    query.Refresh();
+    query.LocatePrefix(QStringLiteral("Name"), QStringLiteral("b"));
+    EXPECT_EQ(query.PrefixIndexBuilds(), 2);
 }
 
 // Lazy fields: the list holds names and keys; the words come from the table when a row is looked at, and
