@@ -132,6 +132,34 @@ std::optional<int> TryEntryType(const QString& entry) {
     }
 }
 
+Entry Parse(const QString& entry) {
+    Entry parsed;
+    parsed.Type = GetEntryType(entry);
+    switch (parsed.Type) {
+    case Song:
+    case Bible: {
+        const QStringList fields = SplitSongEntry(entry);
+        parsed.Key = fields[1];
+        parsed.Background = fields[2];
+        parsed.Name = fields[3];
+        parsed.Words = fields[4];
+        parsed.Copyright = fields[5];
+        break;
+    }
+    case Audio:
+    case Video:
+    case PowerPoint: {
+        const QStringList fields = SplitAudioEntry(entry);
+        parsed.Name = fields[1];
+        parsed.Address = fields[2];
+        break;
+    }
+    default:
+        break;
+    }
+    return parsed;
+}
+
 QString Caption(const QString& entry) {
     // Only the fields up to the caption are looked at, so a long song costs no more than a short one.
     const std::optional<int> type = TryEntryType(entry);

@@ -50,6 +50,23 @@ QStringList SplitAudioEntry(const QString& entry);
 QStringList SplitVideoEntry(const QString& entry);
 QStringList SplitPPTEntry(const QString& entry);
 
+// An entry read into its fields, whatever its type.
+struct Entry {
+    int Type = -1;      // the type code; -1 for no entry
+    QString Key;        // a song's key, a passage's heading
+    QString Background; // the background name of a song or passage (" " for a passage)
+    QString Name;       // the title or heading of a song or passage, the file name of a media entry
+    QString Words;      // the words of a song or passage
+    QString Copyright;  // the copyright line of a song, the heading of a passage
+    QString Address;    // the media address (audio, video) or path (presentation)
+    bool IsText() const { return Type == Song || Type == Bible; }
+    bool operator==(const Entry&) const = default;
+};
+
+// The entry's fields by its type code, as the split functions give them; an entry of another type code
+// gives only its type. Throws EConvertError as GetEntryType does.
+Entry Parse(const QString& entry);
+
 // The type code; throws EConvertError ("'%s' is not a valid integer value") when the text before the
 // first "#D" is no whole number.
 int GetEntryType(const QString& entry);

@@ -96,6 +96,18 @@ QString TScheduleList::Entry(int row) const {
     return item ? item->text() : QString();
 }
 
+int TScheduleList::SelectedRow() const {
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
+void TScheduleList::Select(int row) {
+    if (row >= 0 && row < ListBox1->count())
+        ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    else
+        ListBox1->clearSelection();
+}
+
 QStringList TScheduleList::Entries() const {
     QStringList entries;
     entries.reserve(ListBox1->count());

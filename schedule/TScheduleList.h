@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ProgramDrag.h"
+#include "schedule/ScheduleAccess.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -19,7 +20,7 @@ class TScheduleRecovery;
 // The schedule: the list of entries in service order under the caption "Schedule", with its drawing,
 // reordering by drag, drops from the song grid and the media lists, deleting, and the schedule files.
 // The entries are the items' texts; nothing else holds the schedule.
-class TScheduleList : public QWidget {
+class TScheduleList : public QWidget, public ScheduleAccess {
     Q_OBJECT
 public:
     // Item data beside the entry text (the item's display text): the type code (none when the entry has
@@ -32,8 +33,10 @@ public:
     void SetDataModule(TDM1* dataModule) { FDataModule = dataModule; }
 
     // The entries, in list order.
-    int Count() const;
-    QString Entry(int row) const;
+    int Count() const override;
+    QString Entry(int row) const override;
+    int SelectedRow() const override;
+    void Select(int row) override;
     QStringList Entries() const;
     void AppendEntry(const QString& entry);
     // Replaces the entry of a row.

@@ -1,0 +1,143 @@
+#include "presentation/LiveSession.h"
+
+#include "presentation/SongSections.h"
+#include "schedule/ScheduleAccess.h"
+#include "setup/BackgroundCatalogue.h"
+
+LiveSession::LiveSession(ScheduleAccess& schedule, BackgroundCatalogue& backgrounds, QObject* parent)
+    : QObject(parent), FSchedule(schedule), FBackgrounds(backgrounds) {
+    setObjectName(QStringLiteral("LiveSession"));
+}
+
+QImage LiveSession::PreviewLiveBackground() const {
+    // As going live composes it: the entry's picture replaces the Default picture as a whole.
+    return FPreviewBackground.isNull() ? FBackgrounds.DefaultPicture() : FPreviewBackground;
+}
+
+void LiveSession::OpenSelected(bool switchPages) {
+    const int count = FSchedule.Count();
+    const int row = FSchedule.SelectedRow();
+    if (count == 0 || row < 0)
+        return;
+    // The last entry stays next up.
+    FNextUp = row == count - 1 ? row : row + 1;
+    const ScheduleEntry::Entry entry = ScheduleEntry::Parse(FSchedule.Entry(row));
+    switch (entry.Type) {
+    case ScheduleEntry::Song:
+    case ScheduleEntry::Bible: {
+        FPreviewEntry = entry;
+        FPreviewBackgroundName = entry.Background;
+        FPreviewCopyright = entry.Copyright;
+        FPreviewSections.clear();
+        for (const SongSections::Section& section : SongSections::Split(entry.Words))
+            FPreviewSections.append({section.Caption, section.Text()});
+        FPreviewBackground = QImage();
+        try {
+            if (const std::optional<QImage> picture = FBackgrounds.Resolve(entry.Background))
+                FPreviewBackground = *picture;
+        } catch (...) {
+            // The sections show; the picture file that cannot be read is reported.
+            emit PreviewChanged(entry.Type, false);
+            throw;
+        }
+        FWantedPage = SongPage;
+        break;
+    }
+    case ScheduleEntry::Audio:
+        FWantedPage = SongPage;
+        FPreviewEntry = entry;
+        FWantedMediaTab = AudioTab;
+        break;
+    case ScheduleEntry::Video:
+        FPreviewEntry = entry;
+        FWantedPage = VideoPage;
+        break;
+    case ScheduleEntry::PowerPoint:
+        FPreviewEntry = entry;
+        FWantedPage = SlidesPage;
+        break;
+    default:
+        break;
+    }
+    emit PreviewChanged(entry.Type, switchPages);
+}
+
+void LiveSession::OpenNextUp(bool switchPages) {
+    // A list that has shrunk since leaves nothing selected, so nothing is opened.
+    FSchedule.Select(FNextUp >= 0 && FNextUp < FSchedule.Count() ? FNextUp : -1);
+    OpenSelected(switchPages);
+}
+
+void LiveSession::GoLive() {
+    emit AboutToGoLive();
+    FLiveSections = FPreviewSections;
+    FLiveCopyright = FPreviewCopyright;
+    FLiveBackgroundName = FPreviewBackgroundName;
+    FShownSection = -1;
+    emit LiveChanged();
+    OpenNextUp(false);
+    ReloadLiveBackground();
+    emit WentLive();
+    FWantedMediaTab = 0;
+}
+
+void LiveSession::GoLiveWithMedia(double position) {
+    emit AboutToGoLive();
+    FLiveMedia = FPreviewEntry;
+    FLiveMediaPosition = position;
+    emit MediaWentLive();
+    OpenNextUp(true);
+}
+
+void LiveSession::StopLiveMedia() {
+    emit LiveMediaStopRequested();
+}
+
+void LiveSession::ReloadLiveBackground() {
+    FLiveBackground = FBackgrounds.DefaultPicture();
+    try {
+        if (const std::optional<QImage> picture = FBackgrounds.Resolve(FLiveBackgroundName))
+            FLiveBackground = *picture;
+    } catch (...) {
+        emit LiveBackgroundChanged();
+        throw;
+    }
+    emit LiveBackgroundChanged();
+}
+
+void LiveSession::ShowSection(int index) {
+    if (index < 0 || index >= FLiveSections.size())
+        return;
+    FShownSection = index;
+    FScreen = Screen::Shown;
+    emit SectionShown(index);
+}
+
+void LiveSession::NextSection() {
+    ShowSection(std::min(FShownSection + 1, static_cast<int>(FLiveSections.size()) - 1));
+}
+
+void LiveSession::PreviousSection() {
+    ShowSection(std::max(FShownSection - 1, 0));
+}
+
+void LiveSession::Black() {
+    SetScreen(Screen::Black);
+}
+
+void LiveSession::Show() {
+    SetScreen(Screen::Shown);
+}
+
+void LiveSession::Hide() {
+    SetScreen(Screen::Hidden);
+}
+
+void LiveSession::MediaEnded() {
+    SetScreen(Screen::Shown);
+}
+
+void LiveSession::SetScreen(Screen screen) {
+    FScreen = screen;
+    emit ScreenChanged(screen);
+}
