@@ -17,6 +17,7 @@
 #include "platform/QtServices.h"
 #include "platform/TApplication.h"
 #include "platform/TMediaPlayer.h"
+#include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TPreviewColumn.h"
 #include "schedule/TScheduleList.h"
@@ -49,14 +50,20 @@ void CreateApplicationWindows(const StartupOptions& options) {
     Backgrounds = new BackgroundCatalogue;
     create(MainForm, [&] { return new TMainForm(configPath, Backgrounds); });
     SetDialogOwner(MainForm);
+    if (MainForm) {
+        // The one owner of the road to the screen, over the main window's schedule; the columns and the
+        // media pages are its views.
+        Session = new LiveSession(*MainForm->ScheduleList, *Backgrounds, MainForm);
+        MainForm->AttachSession(*Session);
+        QObject::connect(MainForm->ScheduleList, &TScheduleList::EntryOpened, Session,
+                         Guarded([] { Session->OpenSelected(true); }));
+    }
     if (MainForm && !options.StateFolder.isEmpty())
         MainForm->ScheduleList->KeepForRecovery(options.StateFolder);
     create(DisplayScreen, [] { return new TDisplayScreen; });
     if (DisplayScreen) {
-        DisplayScreen->SetLiveBackgroundSource(
-            [] { return MainForm ? MainForm->Image2->Picture() : QImage(); });
-        DisplayScreen->SetBlackPictureSource(
-            [] { return Backgrounds ? Backgrounds->BlackPicture() : QImage(); });
+        if (Session)
+            DisplayScreen->AttachSession(*Session, *Backgrounds);
         if (MainForm)
             MainForm->LiveMedia->VideoPage->ReportFailuresOf(DisplayScreen->WindowsMediaPlayer1);
     }
@@ -137,8 +144,9 @@ void DestroyApplicationWindows() {
     DM1 = nullptr;
     delete DisplayScreen;
     DisplayScreen = nullptr;
-    delete MainForm;
+    delete MainForm; // the session with it
     MainForm = nullptr;
+    Session = nullptr;
     delete Backgrounds;
     Backgrounds = nullptr;
 }

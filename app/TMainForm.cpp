@@ -23,9 +23,11 @@
 #include "platform/Services.h"
 #include "platform/TApplication.h"
 #include "platform/WindowPlacement.h"
+#include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TLiveColumn.h"
 #include "presentation/TPreviewColumn.h"
+#include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
 #include "setup/BackgroundCatalogue.h"
 #include "setup/TBackgroundEdit.h"
@@ -103,6 +105,13 @@ TMainForm::TMainForm(const QString& configPath, BackgroundCatalogue* backgrounds
 TMainForm::~TMainForm() {
     if (MainForm == this)
         MainForm = nullptr;
+}
+
+void TMainForm::AttachSession(LiveSession& session) {
+    FSession = &session;
+    Preview->AttachSession(session);
+    Live->AttachSession(session);
+    LiveMedia->AttachSession(session);
 }
 
 void TMainForm::BuildCommands() {
@@ -198,21 +207,15 @@ void TMainForm::BuildHeader() {
 }
 
 void TMainForm::Button3Click() {
-    DisplayScreen->BlackScreen();
+    FSession->Black();
 }
 
 void TMainForm::Button4Click() {
-    DisplayScreen->show();
-    DisplayScreen->raise();
-    DisplayScreen->activateWindow();
-    DisplayScreen->FormActivate();
-    DisplayScreen->WindowsMediaPlayer1->hide();
-    if (Image2->HasPicture())
-        DisplayScreen->ImageToScreen();
+    FSession->Show();
 }
 
 void TMainForm::Button5Click() {
-    DisplayScreen->hide();
+    FSession->Hide();
 }
 
 QWidget* TMainForm::BuildLibraryColumn() {
@@ -251,8 +254,8 @@ QWidget* TMainForm::BuildLibraryColumn() {
 
 QWidget* TMainForm::BuildPreviewColumn() {
     // The live column is made first: going live from the preview hands over to it.
-    Live = new TLiveColumn(FBackgrounds);
-    Preview = new TPreviewColumn(ScheduleList, Live, FBackgrounds);
+    Live = new TLiveColumn;
+    Preview = new TPreviewColumn(FBackgrounds);
     Splitter2 = Preview->Splitter2;
     PageControl3 = Preview->PageControl3;
     SongPreviewPage = Preview->SongPreviewPage;
@@ -275,8 +278,6 @@ QWidget* TMainForm::BuildPreviewColumn() {
     Image3 = Preview->Image3;
     WindowsMediaPlayer1 = Preview->WindowsMediaPlayer1;
     WindowsMediaPlayer2 = Preview->WindowsMediaPlayer2;
-    // A double-click in the schedule opens the entry in the preview.
-    ScheduleList->OpenEntry = [this](int) { Preview->ListBox1DblClick(ListBox1); };
     return Preview;
 }
 
@@ -289,7 +290,9 @@ QWidget* TMainForm::BuildLiveColumn() {
     Image2 = Live->Image2;
 
     // The live media pages follow the sections page.
-    LiveMedia = new TLiveMedia(Preview, Live, this);
+    LiveMedia = new TLiveMedia(this);
+    Live->AddMediaPage(ScheduleEntry::Video, LiveMedia->VideoPage);
+    Live->AddMediaPage(ScheduleEntry::PowerPoint, LiveMedia->SlideShowPage);
     TLiveVideoPage* video = LiveMedia->VideoPage;
     VideoViewPage = video;
     Label6 = video->Label6;
@@ -317,8 +320,6 @@ QWidget* TMainForm::BuildLiveColumn() {
 void TMainForm::FormCreate() {
     FConnectionString = ConnectionConfig::ReadConnectionString(FConfigPath);
     FFrame->SetCloseStyleCompact(true);
-    Preview->FWantedPageIndex = 0;
-    Preview->FWantedMediaPage = 0;
     PageControl1->setCurrentIndex(0);
     PageControl2->setCurrentIndex(0);
     PageControl4->setCurrentIndex(0);
@@ -353,8 +354,9 @@ void TMainForm::FormShow() {
         SetupForm->SetupStyleSelect();
     if (FBackgrounds) {
         Image3->SetPicture(FBackgrounds->DefaultPicture());
-        if (!Image2->HasPicture())
-            Image2->SetPicture(FBackgrounds->DefaultPicture());
+        // Before anything went live, the live background is the Default picture.
+        if (FSession && FSession->LiveBackground().isNull())
+            FSession->ReloadLiveBackground();
     }
     const QString location = DM1 ? DM1->DataLocation() : QString();
     FileListBox1->SetDirectory(location + QStringLiteral("/Audio"));

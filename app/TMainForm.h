@@ -6,6 +6,7 @@
 class QAction;
 class QFrame;
 class BackgroundCatalogue;
+class LiveSession;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -48,6 +49,9 @@ public:
     void Button4Click();
     void Button5Click();
     const QString& ConnectionString() const { return FConnectionString; }
+    // The live session the columns, the media pages and the header buttons show and drive; set once by the
+    // start-up, which makes it over this window's schedule.
+    void AttachSession(LiveSession& session);
 
     // Handlers of the side-menu pattern live in the frame.
     TSideMenuFrame* SideMenu() const { return FFrame; }
@@ -103,6 +107,7 @@ private:
 
     QString FConfigPath;
     BackgroundCatalogue* FBackgrounds;
+    LiveSession* FSession = nullptr;
     QString FConnectionString;
     TSideMenuFrame* FFrame;
     bool FShown = false;

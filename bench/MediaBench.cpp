@@ -104,7 +104,7 @@ struct Program {
         waitFor([&] { return preview->IsReady(); });
         preview->controls.play();
         waitFor([&] { return preview->controls.currentPosition() >= 5.0; });
-        page->Panel6DblClick();
+        MainForm->Preview->Panel6DblClick();
     }
     // From "Play" to the first frame the display's player delivers.
     void PlayToFirstFrame() {

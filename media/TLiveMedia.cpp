@@ -2,22 +2,19 @@
 
 #include "media/TLiveVideoPage.h"
 #include "media/TSlideShowPage.h"
-#include "presentation/TLiveColumn.h"
-#include "presentation/TPreviewColumn.h"
+#include "platform/Guarded.h"
+#include "presentation/LiveSession.h"
 
-#include <QStackedWidget>
-
-TLiveMedia::TLiveMedia(TPreviewColumn* preview, TLiveColumn* live, QObject* parent) : QObject(parent) {
+TLiveMedia::TLiveMedia(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("LiveMedia"));
-    VideoPage = new TLiveVideoPage(preview, live);
-    SlideShowPage = new TSlideShowPage(preview, live);
-    // The live column's pages: sections, video, slide show.
-    live->PageControl5->addWidget(VideoPage);
-    live->PageControl5->addWidget(SlideShowPage);
-    const auto stop = [this] { StopLiveMedia(); };
-    preview->StopLiveMedia = stop;
-    VideoPage->StopLiveMedia = stop;
-    SlideShowPage->StopLiveMedia = stop;
+    VideoPage = new TLiveVideoPage;
+    SlideShowPage = new TSlideShowPage;
+}
+
+void TLiveMedia::AttachSession(LiveSession& session) {
+    VideoPage->AttachSession(session);
+    SlideShowPage->AttachSession(session);
+    connect(&session, &LiveSession::LiveMediaStopRequested, this, Guarded([this] { StopLiveMedia(); }));
 }
 
 void TLiveMedia::StopLiveMedia() {

@@ -2,17 +2,18 @@
 
 #include <QObject>
 
-class TLiveColumn;
+class LiveSession;
 class TLiveVideoPage;
-class TPreviewColumn;
 class TSlideShowPage;
 
-// What plays live besides songs: the live video page and the slide-show page, put into the live column,
-// and stopping them before anything else goes live.
+// What plays live besides songs: the live video page and the slide-show page, and stopping them when the
+// live session asks for it.
 class TLiveMedia : public QObject {
     Q_OBJECT
 public:
-    TLiveMedia(TPreviewColumn* preview, TLiveColumn* live, QObject* parent = nullptr);
+    explicit TLiveMedia(QObject* parent = nullptr);
+    // The session whose live media these pages play; set once by the start-up.
+    void AttachSession(LiveSession& session);
 
     // Ends a live video, then a running slide show or one being prepared; audio in the preview plays on.
     void StopLiveMedia();

@@ -5,16 +5,13 @@
 #include "platform/Exception.h"
 #include "platform/Guarded.h"
 #include "platform/TMediaPlayer.h"
+#include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
-#include "presentation/TLiveColumn.h"
-#include "presentation/TPreviewColumn.h"
-#include "presentation/TShowBar.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
 
-TLiveVideoPage::TLiveVideoPage(TPreviewColumn* preview, TLiveColumn* live, QWidget* parent)
-    : QWidget(parent), FPreview(preview), FLive(live) {
+TLiveVideoPage::TLiveVideoPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VideoViewPage"));
     Panel7 = page(QStringLiteral("Panel7"));
     column(this)->addWidget(Panel7);
@@ -36,22 +33,20 @@ TLiveVideoPage::TLiveVideoPage(TPreviewColumn* preview, TLiveColumn* live, QWidg
         layout.Button(QStringLiteral("HideBtn"), QStringLiteral("Hide"), 1, 1, [this] { HideBtnClick(); });
     RestartBtn = layout.Button(QStringLiteral("RestartBtn"), QStringLiteral("Restart"), 2, 1,
                                [this] { RestartBtnClick(); });
-
-    new TShowBar(
-        FPreview->Panel6, FPreview->Button12, [this] { Panel6DblClick(); }, this);
 }
 
-void TLiveVideoPage::Panel6DblClick() {
-    if (StopLiveMedia)
-        StopLiveMedia();
-    TMediaPlayer* preview = FPreview->WindowsMediaPlayer2;
-    preview->controls.pause();
-    // Nothing previewed yet hands on an empty name.
-    Label2->setText(FPreview->FVideoArray.value(1));
-    FCurrentVideo = preview->URL();
-    FVideoPosition = static_cast<float>(preview->controls.currentPosition());
-    FLive->PageControl5->setCurrentWidget(this);
-    FPreview->PreviewNextUp(true);
+void TLiveVideoPage::AttachSession(LiveSession& session) {
+    FSession = &session;
+    connect(&session, &LiveSession::MediaWentLive, this, Guarded([this] {
+        if (FSession->LiveMedia().Type == ScheduleEntry::Video)
+            VideoHandedOn();
+    }));
+}
+
+void TLiveVideoPage::VideoHandedOn() {
+    Label2->setText(FSession->LiveMedia().Name);
+    FCurrentVideo = FSession->LiveMedia().Address;
+    FVideoPosition = static_cast<float>(FSession->LiveMediaPosition());
     // The display's player loads the video now, hidden and held where it is to start, so that "Play"
     // starts it at once.
     if (DisplayScreen)
@@ -119,6 +114,6 @@ void TLiveVideoPage::StopBtnClick() {
     DisplayScreen->show();
     player.hide();
     FVideoLoaded = false;
-    if (FLive->Image2->HasPicture())
+    if (FSession && !FSession->LiveBackground().isNull())
         DisplayScreen->ImageToScreen();
 }

@@ -5,21 +5,19 @@
 
 class QLabel;
 class QPushButton;
-class TLiveColumn;
+class LiveSession;
 class TMediaPlayer;
-class TPreviewColumn;
 
 // The live column's video page: the video handed on from the preview with its start position, played,
 // paused, shown and hidden on the display window's player, which covers the whole display window.
 class TLiveVideoPage : public QWidget {
     Q_OBJECT
 public:
-    TLiveVideoPage(TPreviewColumn* preview, TLiveColumn* live, QWidget* parent = nullptr);
+    explicit TLiveVideoPage(QWidget* parent = nullptr);
+    void AttachSession(LiveSession& session);
 
-    // The video "Show": hands the previewed video and its position to this page and opens the next entry
-    // in the preview. Nothing plays on the display until "Play".
-    void Panel6DblClick();
-    void Button12Click() { Panel6DblClick(); }
+    // A video went live: this page takes it and its position. Nothing plays on the display until "Play".
+    void VideoHandedOn();
 
     void PlayBtnClick();
     void PauseBtnClick();
@@ -33,9 +31,6 @@ public:
     // Media the player cannot load is reported through the general error report.
     void ReportFailuresOf(TMediaPlayer* player);
 
-    // Ends whatever plays live before another entry goes live.
-    std::function<void()> StopLiveMedia;
-
     QWidget* Panel7;
     QLabel *Label6, *Label2;
     QPushButton *PlayBtn, *PauseBtn, *ResumeBtn, *StopBtn, *ShowBtn, *HideBtn, *RestartBtn;
@@ -45,6 +40,5 @@ public:
     float FVideoPosition = 0;
 
 private:
-    TPreviewColumn* FPreview;
-    TLiveColumn* FLive;
+    LiveSession* FSession = nullptr;
 };

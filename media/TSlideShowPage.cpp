@@ -9,18 +9,15 @@
 #include "platform/Services.h"
 #include "platform/TMediaPlayer.h"
 #include "platform/TextUtils.h"
+#include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
-#include "presentation/TLiveColumn.h"
-#include "presentation/TPreviewColumn.h"
-#include "presentation/TShowBar.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
 
-TSlideShowPage::TSlideShowPage(TPreviewColumn* preview, TLiveColumn* live, QWidget* parent)
-    : QWidget(parent), FPreview(preview), FLive(live) {
+TSlideShowPage::TSlideShowPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PPTView"));
     Panel18 = page(QStringLiteral("Panel18"));
     column(this)->addWidget(Panel18);
@@ -40,9 +37,6 @@ TSlideShowPage::TSlideShowPage(TPreviewColumn* preview, TLiveColumn* live, QWidg
     layout.Place(Edit1, 0, 1);
     PPTGotoBtn = layout.Button(QStringLiteral("PPTGotoBtn"), QStringLiteral("Goto"), 1, 1,
                                [this] { PPTGotoBtnClick(); });
-
-    new TShowBar(
-        FPreview->Panel8, FPreview->Button13, [this] { Panel8DblClick(); }, this);
 }
 
 TSlideShowPage::~TSlideShowPage() {
@@ -68,14 +62,18 @@ TPresentation& TSlideShowPage::Presentation() const {
     return *PPTPresentation;
 }
 
-void TSlideShowPage::Panel8DblClick() {
-    if (StopLiveMedia)
-        StopLiveMedia();
-    Label7->setText(FPreview->Label4->text());
+void TSlideShowPage::AttachSession(LiveSession& session) {
+    FSession = &session;
+    connect(&session, &LiveSession::MediaWentLive, this, Guarded([this] {
+        if (FSession->LiveMedia().Type == ScheduleEntry::PowerPoint)
+            PresentationHandedOn();
+    }));
+}
+
+void TSlideShowPage::PresentationHandedOn() {
+    Label7->setText(FSession->LiveMedia().Name);
     // Nothing previewed yet hands on an empty path.
-    FCurrentPPT = FPreview->FPPTArray.value(2);
-    FLive->PageControl5->setCurrentWidget(this);
-    FPreview->PreviewNextUp(true);
+    FCurrentPPT = FSession->LiveMedia().Address;
     Panel18->update();
     for (QWidget* control : std::initializer_list<QWidget*>{PPTOpenBtn, PPTNextBtn, PPTPreviousBtn,
                                                             PPTCloseBtn, PPTGotoBtn, Edit1})
@@ -131,7 +129,7 @@ void TSlideShowPage::PPTCloseBtnClick() {
     TDisplayScreen& screen = display();
     screen.show();
     screen.WindowsMediaPlayer1->hide();
-    if (FLive->Image2->HasPicture())
+    if (FSession && !FSession->LiveBackground().isNull())
         screen.ImageToScreen();
     if (!PPTApplication)
         throw Exception(QStringLiteral("The slide-show program is not running."));

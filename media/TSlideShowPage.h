@@ -7,23 +7,21 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TLiveColumn;
+class LiveSession;
 class TPresentation;
 class TPresentationApp;
-class TPreviewColumn;
 
 // The live column's slide-show page: the presentation handed on from the preview, opened as a slide show
 // on the display monitor, stepped through and closed.
 class TSlideShowPage : public QWidget {
     Q_OBJECT
 public:
-    TSlideShowPage(TPreviewColumn* preview, TLiveColumn* live, QWidget* parent = nullptr);
+    explicit TSlideShowPage(QWidget* parent = nullptr);
     ~TSlideShowPage() override;
+    void AttachSession(LiveSession& session);
 
-    // The slide-show "Show": hands the previewed presentation to this page and opens the next entry in
-    // the preview. The show starts only with "Open".
-    void Panel8DblClick();
-    void Button13Click() { Panel8DblClick(); }
+    // A presentation went live: this page takes it. The show starts only with "Open".
+    void PresentationHandedOn();
 
     void PPTOpenBtnClick();
     void PPTNextBtnClick();
@@ -31,9 +29,6 @@ public:
     void PPTGotoBtnClick();
     // Ends the slide show and brings the display window back with the live background.
     void PPTCloseBtnClick();
-
-    // Ends whatever plays live before another entry goes live.
-    std::function<void()> StopLiveMedia;
 
     QWidget* Panel18;
     QLabel *Label5, *Label7;
@@ -52,7 +47,6 @@ public:
 private:
     TPresentation& Presentation() const;
 
-    TPreviewColumn* FPreview;
-    TLiveColumn* FLive;
+    LiveSession* FSession = nullptr;
     bool FOpening = false; // an "Open" waits for its presentation to be prepared
 };

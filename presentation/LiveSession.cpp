@@ -4,6 +4,8 @@
 #include "schedule/ScheduleAccess.h"
 #include "setup/BackgroundCatalogue.h"
 
+LiveSession* Session = nullptr;
+
 LiveSession::LiveSession(ScheduleAccess& schedule, BackgroundCatalogue& backgrounds, QObject* parent)
     : QObject(parent), FSchedule(schedule), FBackgrounds(backgrounds) {
     setObjectName(QStringLiteral("LiveSession"));
@@ -81,9 +83,13 @@ void LiveSession::GoLive() {
     FWantedMediaTab = 0;
 }
 
-void LiveSession::GoLiveWithMedia(double position) {
+bool LiveSession::HasSelection() const {
+    return FSchedule.SelectedRow() >= 0;
+}
+
+void LiveSession::GoLiveWithMedia(const ScheduleEntry::Entry& media, double position) {
     emit AboutToGoLive();
-    FLiveMedia = FPreviewEntry;
+    FLiveMedia = media;
     FLiveMediaPosition = position;
     emit MediaWentLive();
     OpenNextUp(true);

@@ -63,9 +63,11 @@ public:
     void OpenNextUp(bool switchPages);
     // The song or passage in the preview goes live, and the next-up entry is opened in the preview.
     void GoLive();
-    // The video or slide show in the preview goes live (a video from the position the preview reached),
-    // and the next-up entry is opened in the preview with its page shown.
-    void GoLiveWithMedia(double position = 0);
+    // A video or slide show handed on from the preview goes live (a video from the position the preview
+    // reached), and the next-up entry is opened in the preview with its page shown.
+    void GoLiveWithMedia(const ScheduleEntry::Entry& media, double position = 0);
+    // An entry is selected in the schedule.
+    bool HasSelection() const;
     // The media entry handed on last, and where its video starts.
     const ScheduleEntry::Entry& LiveMedia() const { return FLiveMedia; }
     double LiveMediaPosition() const { return FLiveMediaPosition; }
@@ -123,3 +125,6 @@ private:
     ScheduleEntry::Entry FLiveMedia;
     double FLiveMediaPosition = 0;
 };
+
+// The program's session, made by the start-up over the main window's schedule.
+extern LiveSession* Session;

@@ -3,6 +3,9 @@
 #include "platform/Guarded.h"
 #include "platform/Services.h"
 #include "platform/TMediaPlayer.h"
+#include "presentation/LiveSession.h"
+#include "setup/BackgroundCatalogue.h"
+#include "setup/TQuickSetup.h"
 
 #include <QEvent>
 #include <QMutex>
@@ -143,7 +146,60 @@ void TDisplayScreen::MonitorsChanged() {
         setGeometry(QRect(QPoint(0, 0), DesignSize));
 }
 
+void TDisplayScreen::AttachSession(LiveSession& session, BackgroundCatalogue& backgrounds) {
+    FSession = &session;
+    FBackgrounds = &backgrounds;
+    const auto texts = [](const QVector<LiveSession::Section>& sections) {
+        QStringList list;
+        for (const LiveSession::Section& section : sections)
+            list << section.Text;
+        return list;
+    };
+    const auto quietSize = [] { return QuickSetup ? QuickSetup->CurrentCopyrightSize() : 0; };
+    // The pictures prepared while these sections were in the preview are kept until the live background
+    // is known; opening the next entry in the preview must not drop them.
+    connect(&session, &LiveSession::LiveChanged, this, Guarded([this, texts] {
+        GoingLive(texts(FSession->LiveSections()), FSession->LiveCopyright());
+    }));
+    // In a service the entry goes live minutes later: its pictures are painted by then.
+    connect(&session, &LiveSession::PreviewChanged, this, Guarded([this, texts, quietSize](int type, bool) {
+        if (type == ScheduleEntry::Song || type == ScheduleEntry::Bible)
+            PrepareUpNext(texts(FSession->PreviewSections()), FSession->PreviewLiveBackground(),
+                          FSession->PreviewCopyright(), quietSize());
+    }));
+    connect(&session, &LiveSession::LiveBackgroundChanged, this, Guarded([this, texts, quietSize] {
+        PrepareSections(texts(FSession->LiveSections()), FSession->LiveCopyright(), quietSize());
+    }));
+    connect(&session, &LiveSession::SectionShown, this, Guarded([this](int index) {
+        const int size = QuickSetup ? QuickSetup->GetCopyrightSize() : 0;
+        TextToScreen(FSession->LiveSections().at(index).Text, FSession->LiveCopyright(), size);
+    }));
+    connect(&session, &LiveSession::ScreenChanged, this, Guarded([this](LiveSession::Screen screen) {
+        switch (screen) {
+        case LiveSession::Screen::Black:
+            BlackScreen();
+            break;
+        case LiveSession::Screen::Shown:
+            show();
+            raise();
+            activateWindow();
+            FormActivate();
+            WindowsMediaPlayer1->hide();
+            if (!FSession->LiveBackground().isNull())
+                ImageToScreen();
+            break;
+        case LiveSession::Screen::Hidden:
+            hide();
+            break;
+        case LiveSession::Screen::MediaLive:
+            break;
+        }
+    }));
+}
+
 QImage TDisplayScreen::LiveBackground() const {
+    if (FSession)
+        return FSession->LiveBackground();
     return FLiveBackground ? FLiveBackground() : QImage();
 }
 
@@ -205,7 +261,7 @@ void TDisplayScreen::ImageToScreen() {
 
 void TDisplayScreen::BlackScreen() {
     FRepaint = [this] { BlackScreen(); };
-    const QImage black = FBlackPicture ? FBlackPicture() : QImage();
+    const QImage black = FBackgrounds ? FBackgrounds->BlackPicture() : QImage();
     QPainter painter(&FSurface);
     if (black.isNull())
         painter.fillRect(FSurface.rect(), Qt::black);

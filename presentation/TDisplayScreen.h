@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+class BackgroundCatalogue;
+class LiveSession;
+
 // The display window for the congregation's screen: borderless and black, covering the second monitor.
 // Everything it paints goes into a backing picture first, so what it shows survives being uncovered.
 class TDisplayScreen : public QWidget {
@@ -27,10 +30,12 @@ public:
     // design position and size when one monitor is left. What the window showed is painted at the new size.
     void MonitorsChanged();
 
-    // Where the live background picture comes from (the main window's live background).
+    // The display as a view of the live session: it paints the section shown over the live background, goes
+    // black, shows and hides as the session says, and paints the live and next sections ahead. The black
+    // screen is the catalogue's black picture.
+    void AttachSession(LiveSession& session, BackgroundCatalogue& backgrounds);
+    // Without a session (a benchmark of painting alone): where the live background picture comes from.
     void SetLiveBackgroundSource(std::function<QImage()> source) { FLiveBackground = std::move(source); }
-    // The picture a blacked-out screen shows.
-    void SetBlackPictureSource(std::function<QImage()> source) { FBlackPicture = std::move(source); }
 
     // Shows a section: fits the text to the window, paints the live background, the outlined text and the
     // copyright line (aSZ percent of the window height; 0 or less: none).
@@ -117,7 +122,8 @@ private:
     SectionLayout FLastLayout;
     QImage FSurface;
     std::function<QImage()> FLiveBackground;
-    std::function<QImage()> FBlackPicture;
+    LiveSession* FSession = nullptr;
+    BackgroundCatalogue* FBackgrounds = nullptr;
     QList<Prepared> FPrepared;
     // Paints the last thing shown again; run after a resize, so the picture follows the window's size.
     std::function<void()> FRepaint;

@@ -3,10 +3,10 @@
 #include "controls/TCategoryPanelGroup.h"
 #include "controls/TPictureControl.h"
 #include "controls/WidgetBuilding.h"
-#include "presentation/TDisplayScreen.h"
+#include "platform/Guarded.h"
+#include "presentation/LiveSession.h"
+#include "presentation/TRedrawSuspended.h"
 #include "presentation/TSectionMemo.h"
-#include "setup/BackgroundCatalogue.h"
-#include "setup/TQuickSetup.h"
 
 #include <QSplitter>
 #include <QStackedWidget>
@@ -20,8 +20,7 @@ constexpr int SectionHeight = 100;
 
 } // namespace
 
-TLiveColumn::TLiveColumn(BackgroundCatalogue* backgrounds, QWidget* parent)
-    : QWidget(parent), FBackgrounds(backgrounds) {
+TLiveColumn::TLiveColumn(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MainDisplayPanel"));
     Splitter3 = upperAndLower(this, QStringLiteral("Splitter3"), 3);
 
@@ -39,51 +38,30 @@ TLiveColumn::TLiveColumn(BackgroundCatalogue* backgrounds, QWidget* parent)
     PageControl4->addTab(tab, QStringLiteral("Background"));
     Splitter3->addWidget(PageControl4);
     Splitter3->setSizes({598 - 224, 224});
-
-    CopyrightSize = [] { return QuickSetup ? QuickSetup->GetCopyrightSize() : 0; };
-    QuietCopyrightSize = [] { return QuickSetup ? QuickSetup->CurrentCopyrightSize() : 0; };
 }
 
-void TLiveColumn::TakeLive(const QString& image, const QString& copyright,
-                           const TCategoryPanelGroup& preview) {
-    FTransferImage = image;
-    FTransferCR = copyright;
-    PageControl5->setCurrentWidget(SongViewPage);
-    TransferSections(preview);
-    // The pictures prepared while these sections were in the preview are kept until the live background
-    // is known; opening the next entry in the preview must not drop them.
-    if (DisplayScreen) {
-        QStringList sections;
-        for (const TSectionMemo* memo : LiveMemos())
-            sections << memo->Text();
-        DisplayScreen->GoingLive(sections, copyright);
-    }
+void TLiveColumn::AttachSession(LiveSession& session) {
+    FSession = &session;
+    connect(&session, &LiveSession::LiveChanged, this, Guarded([this] {
+        PageControl5->setCurrentWidget(SongViewPage);
+        TransferSections();
+    }));
+    connect(&session, &LiveSession::LiveBackgroundChanged, this,
+            Guarded([this] { Image2->SetPicture(FSession->LiveBackground()); }));
+    connect(&session, &LiveSession::WentLive, this, Guarded([this] {
+        CategoryPanelGroup2->update();
+        PageControl5->setCurrentIndex(0);
+    }));
+    connect(&session, &LiveSession::MediaWentLive, this, Guarded([this] {
+        if (QWidget* page = FMediaPages.value(FSession->LiveMedia().Type))
+            PageControl5->setCurrentWidget(page);
+    }));
+    connect(&session, &LiveSession::SectionShown, this, Guarded([this](int index) { SectionShown(index); }));
 }
 
-void TLiveColumn::LoadLiveBackground() {
-    if (FBackgrounds) {
-        Image2->SetPicture(FBackgrounds->DefaultPicture());
-        if (const std::optional<QImage> picture = FBackgrounds->Resolve(FTransferImage))
-            Image2->SetPicture(*picture);
-    }
-    if (DisplayScreen) {
-        QStringList sections;
-        for (const TSectionMemo* memo : LiveMemos())
-            sections << memo->Text();
-        DisplayScreen->PrepareSections(sections, FTransferCR, QuietCopyrightSize ? QuietCopyrightSize() : 0);
-    }
-}
-
-void TLiveColumn::PrepareUpNext(const QStringList& sections, const QString& copyright,
-                                const QImage& previewBackground) {
-    if (!DisplayScreen)
-        return;
-    // As LoadLiveBackground composes it: the entry's picture replaces the Default picture as a whole.
-    QImage background = previewBackground;
-    if (background.isNull() && FBackgrounds)
-        background = FBackgrounds->DefaultPicture();
-    DisplayScreen->PrepareUpNext(sections, background, copyright,
-                                 QuietCopyrightSize ? QuietCopyrightSize() : 0);
+void TLiveColumn::AddMediaPage(int type, QWidget* page) {
+    FMediaPages.insert(type, page);
+    PageControl5->addWidget(page);
 }
 
 void TLiveColumn::AddLiveSection(const QString& caption, const QString& text) {
@@ -99,26 +77,26 @@ void TLiveColumn::ClearLiveSections() {
     CategoryPanelGroup2->ClearPanels();
 }
 
-void TLiveColumn::TransferSections(const TCategoryPanelGroup& preview) {
+void TLiveColumn::TransferSections() {
     FLastMemo = nullptr;
+    TRedrawSuspended suspended({PageControl5});
     ClearLiveSections();
-    for (const TCategoryPanel* panel : preview.CategoryPanels()) {
-        // A panel without a memo is skipped.
-        if (const auto* memo = panel->Content()->findChild<TSectionMemo*>())
-            AddLiveSection(panel->Caption(), memo->Text());
-    }
+    for (const LiveSession::Section& section : FSession->LiveSections())
+        AddLiveSection(section.Caption, section.Text);
     CategoryPanelGroup2->ScrollToTop();
 }
 
 void TLiveColumn::MemoClick(TSectionMemo* memo) {
+    FSession->ShowSection(static_cast<int>(LiveMemos().indexOf(memo)));
+}
+
+void TLiveColumn::SectionShown(int index) {
     if (FLastMemo)
         FLastMemo->SetColor(Qt::white);
-    FMemoString = memo->Text();
-    memo->SetColor(Highlight);
-    const int size = CopyrightSize ? CopyrightSize() : 0;
-    if (DisplayScreen)
-        DisplayScreen->TextToScreen(FMemoString, FTransferCR, size);
-    FLastMemo = memo;
+    const QVector<TSectionMemo*> memos = LiveMemos();
+    FLastMemo = memos.value(index);
+    if (FLastMemo)
+        FLastMemo->SetColor(Highlight);
 }
 
 void TLiveColumn::CategoryPanelCollapse(TCategoryPanel* panel) {

@@ -7,13 +7,12 @@
 #include "controls/WidgetBuilding.h"
 #include "platform/Guarded.h"
 #include "platform/TMediaPlayer.h"
+#include "presentation/LiveSession.h"
 #include "presentation/SongSections.h"
-#include "presentation/TLiveColumn.h"
 #include "presentation/TRedrawSuspended.h"
 #include "presentation/TSectionMemo.h"
 #include "presentation/TShowBar.h"
 #include "schedule/ScheduleEntry.h"
-#include "schedule/TScheduleList.h"
 #include "setup/BackgroundCatalogue.h"
 
 #include <QEvent>
@@ -54,9 +53,8 @@ protected:
 
 } // namespace
 
-TPreviewColumn::TPreviewColumn(TScheduleList* schedule, TLiveColumn* live, BackgroundCatalogue* backgrounds,
-                               QWidget* parent)
-    : QWidget(parent), FSchedule(schedule), FLive(live), FBackgrounds(backgrounds) {
+TPreviewColumn::TPreviewColumn(BackgroundCatalogue* backgrounds, QWidget* parent)
+    : QWidget(parent), FBackgrounds(backgrounds) {
     setObjectName(QStringLiteral("PreviewPanel"));
     Splitter2 = upperAndLower(this, QStringLiteral("Splitter2"), 3);
 
@@ -116,6 +114,17 @@ TPreviewColumn::TPreviewColumn(TScheduleList* schedule, TLiveColumn* live, Backg
         connect(reopen, &QPushButton::clicked, this, Guarded([this] { Button8Click(); }));
     new TShowBar(
         Panel16, Button11, [this] { Panel16DblClick(); }, this);
+    new TShowBar(
+        Panel6, Button12, [this] { Panel6DblClick(); }, this);
+    new TShowBar(
+        Panel8, Button13, [this] { Panel8DblClick(); }, this);
+}
+
+void TPreviewColumn::AttachSession(LiveSession& session) {
+    FSession = &session;
+    connect(&session, &LiveSession::PreviewChanged, this,
+            Guarded([this](int type, bool switchPages) { PreviewChanged(type, switchPages); }));
+    connect(&session, &LiveSession::WentLive, this, Guarded([this] { WentLive(); }));
 }
 
 QFrame* TPreviewColumn::MakeShowBar(const QString& name, QPushButton*& left, const QString& leftName,
@@ -141,79 +150,52 @@ QFrame* TPreviewColumn::MakeShowBar(const QString& name, QPushButton*& left, con
     return bar;
 }
 
-bool TPreviewColumn::HasSelection() const {
-    return FSchedule && !FSchedule->ListBox1->selectedItems().isEmpty();
+void TPreviewColumn::ListBox1DblClick(QObject* Sender) {
+    FSession->OpenSelected(Sender && Sender->objectName() == QLatin1String("ListBox1"));
 }
 
-void TPreviewColumn::ListBox1DblClick(QObject* Sender) {
-    QListWidget* list = FSchedule->ListBox1;
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    if (list->count() == 0 || selected.isEmpty())
-        return;
-    const int i = list->row(selected.first());
-    // The last entry stays next up.
-    FListNextUp = i == list->count() - 1 ? i : i + 1;
-    const QString entry = selected.first()->text();
-    const int type = ScheduleEntry::GetEntryType(entry);
+void TPreviewColumn::PreviewChanged(int type, bool switchPages) {
+    const ScheduleEntry::Entry& entry = FSession->PreviewEntry();
     switch (type) {
     case ScheduleEntry::Song:
     case ScheduleEntry::Bible:
-        FSongArray = ScheduleEntry::SplitSongEntry(entry);
-        FPreviewImage = FSongArray[2];
-        FPreviewCR = FSongArray[5];
         SongToPreview();
-        FWantedPageIndex = 0;
         break;
     case ScheduleEntry::Audio:
-        FWantedPageIndex = 0;
-        FAudioArray = ScheduleEntry::SplitAudioEntry(entry);
         // Loaded but silent until the operator plays it.
-        WindowsMediaPlayer1->setURL(FAudioArray[2]);
+        WindowsMediaPlayer1->setURL(entry.Address);
         WindowsMediaPlayer1->controls.stop();
-        FWantedMediaPage = 3;
         break;
     case ScheduleEntry::Video:
-        FVideoArray = ScheduleEntry::SplitVideoEntry(entry);
-        WindowsMediaPlayer2->setURL(FVideoArray[2]);
+        FVideo = entry;
+        WindowsMediaPlayer2->setURL(entry.Address);
         WindowsMediaPlayer2->controls.stop();
-        FWantedPageIndex = 1;
         break;
     case ScheduleEntry::PowerPoint:
-        FPPTArray = ScheduleEntry::SplitPPTEntry(entry);
-        Label4->setText(FPPTArray[1]);
-        FWantedPageIndex = 2;
+        FPresentation = entry;
+        Label4->setText(entry.Name);
         break;
     default:
         break;
     }
-    if (Sender == list) {
-        PageControl3->setCurrentIndex(FWantedPageIndex);
+    if (switchPages) {
+        PageControl3->setCurrentIndex(FSession->WantedPage());
         if (type == ScheduleEntry::Audio)
-            PageControl2->setCurrentIndex(FWantedMediaPage);
+            PageControl2->setCurrentIndex(FSession->WantedMediaTab());
     }
 }
 
 void TPreviewColumn::SongToPreview() {
-    QStringList texts;
     {
         TRedrawSuspended suspended({PageControl3});
         ClearPreviewSections();
         PageControl3->setCurrentWidget(SongPreviewPage);
-        for (const SongSections::Section& section : SongSections::Split(FSongArray[4])) {
-            TSectionMemo* memo = AddPreviewSection(section.Caption);
-            memo->SetText(section.Text());
-            texts << memo->Text();
-        }
+        for (const LiveSession::Section& section : FSession->PreviewSections())
+            AddPreviewSection(section.Caption)->SetText(section.Text);
         CategoryPanelGroup1->ScrollToTop();
     }
     CategoryPanelGroup1->update();
-    Image1->Clear();
-    if (FBackgrounds)
-        if (const std::optional<QImage> picture = FBackgrounds->Resolve(FSongArray[2]))
-            Image1->SetPicture(*picture);
-    // In a service the entry goes live minutes later: its pictures are painted by then.
-    if (FLive)
-        FLive->PrepareUpNext(texts, FPreviewCR, Image1->Picture());
+    Image1->SetPicture(FSession->PreviewBackground());
 }
 
 TSectionMemo* TPreviewColumn::AddPreviewSection(const QString& caption) {
@@ -230,30 +212,17 @@ void TPreviewColumn::ClearPreviewSections() {
 }
 
 void TPreviewColumn::MemoDblClick(QObject*) {
-    {
-        TRedrawSuspended suspended({FLive->PageControl5, PageControl3, FSchedule->ListBox1});
-        FLive->TakeLive(FPreviewImage, FPreviewCR, *CategoryPanelGroup1);
-        PreviewNextUp(false);
-    }
-    FLive->CategoryPanelGroup2->update();
-    FSchedule->ListBox1->viewport()->update();
-    FLive->LoadLiveBackground();
-    FLive->PageControl5->setCurrentIndex(0);
-    PageControl3->setCurrentIndex(FWantedPageIndex);
-    if (FWantedMediaPage > 0) {
-        PageControl2->setCurrentIndex(FWantedMediaPage);
-        FWantedMediaPage = 0;
-    }
+    FSession->GoLive();
+}
+
+void TPreviewColumn::WentLive() {
+    PageControl3->setCurrentIndex(FSession->WantedPage());
+    if (FSession->WantedMediaTab() > 0)
+        PageControl2->setCurrentIndex(FSession->WantedMediaTab());
 }
 
 void TPreviewColumn::PreviewNextUp(bool switchPages) {
-    QListWidget* list = FSchedule->ListBox1;
-    // A list that has shrunk since leaves nothing selected, so nothing is opened.
-    if (FListNextUp >= 0 && FListNextUp < list->count())
-        list->setCurrentRow(FListNextUp, QItemSelectionModel::ClearAndSelect);
-    else
-        list->clearSelection();
-    ListBox1DblClick(switchPages ? static_cast<QObject*>(list) : this);
+    FSession->OpenNextUp(switchPages);
 }
 
 void TPreviewColumn::CategoryPanelCollapse(TCategoryPanel* panel) {
@@ -261,15 +230,32 @@ void TPreviewColumn::CategoryPanelCollapse(TCategoryPanel* panel) {
 }
 
 void TPreviewColumn::Button8Click() {
-    if (HasSelection())
-        ListBox1DblClick(FSchedule->ListBox1);
+    // Opens the selected entry again, as a double-click in the schedule does.
+    FSession->OpenSelected(true);
 }
 
 void TPreviewColumn::Panel16DblClick() {
-    if (StopLiveMedia)
-        StopLiveMedia();
-    if (HasSelection())
+    FSession->StopLiveMedia();
+    if (FSession->HasSelection())
         MemoDblClick(Panel16);
+}
+
+void TPreviewColumn::Panel6DblClick() {
+    FSession->StopLiveMedia();
+    WindowsMediaPlayer2->controls.pause();
+    // Nothing previewed yet hands on an empty name; the player's own address and position go with it.
+    ScheduleEntry::Entry video = FVideo;
+    video.Type = ScheduleEntry::Video;
+    video.Address = WindowsMediaPlayer2->URL();
+    FSession->GoLiveWithMedia(video, WindowsMediaPlayer2->controls.currentPosition());
+}
+
+void TPreviewColumn::Panel8DblClick() {
+    FSession->StopLiveMedia();
+    ScheduleEntry::Entry presentation = FPresentation;
+    presentation.Type = ScheduleEntry::PowerPoint;
+    presentation.Name = Label4->text();
+    FSession->GoLiveWithMedia(presentation);
 }
 
 QVector<TSectionMemo*> TPreviewColumn::PreviewMemos() const {

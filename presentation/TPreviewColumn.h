@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schedule/ScheduleEntry.h"
+
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
@@ -16,24 +18,24 @@ class QTabWidget;
 class TCategoryPanel;
 class TCategoryPanelGroup;
 class TDBMemoEdit;
-class TLiveColumn;
+class LiveSession;
 class TMediaPlayer;
 class TPictureControl;
-class TScheduleList;
 class TSectionMemo;
 
-// The preview column: the schedule entry opened last, as sections of a song or passage, in a media player
-// or as a slide show's name, with the "Show" bars that put it live. Going live hands the preview to the
-// live column and opens the next schedule entry here.
+// The preview column, a view of the live session: the entry opened last, as sections of a song or passage,
+// in a media player or as a slide show's name, with the "Show" bars that put it live. Its handlers call the
+// session; it redraws from the session's signals.
 class TPreviewColumn : public QWidget {
     Q_OBJECT
 public:
-    TPreviewColumn(TScheduleList* schedule, TLiveColumn* live, BackgroundCatalogue* backgrounds,
-                   QWidget* parent = nullptr);
+    TPreviewColumn(BackgroundCatalogue* backgrounds, QWidget* parent = nullptr);
+    // The session this column shows and drives; set once by the start-up.
+    void AttachSession(LiveSession& session);
 
     // Opens the selected schedule entry; pages switch only when the sender is the schedule list.
     void ListBox1DblClick(QObject* Sender);
-    // Cuts the words of the song or passage into preview sections and loads the preview background.
+    // Shows the sections of the song or passage in the preview and its background.
     void SongToPreview();
     TSectionMemo* AddPreviewSection(const QString& caption);
     void ClearPreviewSections();
@@ -45,14 +47,19 @@ public:
     void CategoryPanelCollapse(TCategoryPanel* panel);
     void Button8Click();
     void Button11Click() { Panel16DblClick(); }
+    // The "Show" bar of the song page: stops live media, then puts the preview live when an entry is
+    // selected.
     void Panel16DblClick();
+    // The "Show" bar of the video page: the video opened last goes live from where the preview reached.
+    void Panel6DblClick();
+    void Button12Click() { Panel6DblClick(); }
+    // The "Show" bar of the slide-show page: the presentation opened last goes live.
+    void Panel8DblClick();
+    void Button13Click() { Panel8DblClick(); }
     // The "Default" tab shows the stored default background, when its name resolved.
     void ShowDefault(const std::optional<QImage>& picture);
     // The preview memos, top to bottom.
     QVector<TSectionMemo*> PreviewMemos() const;
-
-    // Stops a live video or slide show before another entry goes live from the "Show" bar.
-    std::function<void()> StopLiveMedia;
 
     QSplitter* Splitter2;
     QStackedWidget* PageControl3;
@@ -66,19 +73,15 @@ public:
     TPictureControl *Image1, *Image3;
     TMediaPlayer *WindowsMediaPlayer1, *WindowsMediaPlayer2;
 
-    QStringList FSongArray, FAudioArray, FVideoArray, FPPTArray;
-    QString FPreviewImage;
-    QString FPreviewCR;
-    int FListNextUp = 0;
-    int FWantedPageIndex = 0;
-    int FWantedMediaPage = 0;
-
 private:
     QFrame* MakeShowBar(const QString& name, QPushButton*& left, const QString& leftName, QPushButton*& right,
                         const QString& rightName);
-    bool HasSelection() const;
+    // The session opened an entry of this type.
+    void PreviewChanged(int type, bool switchPages);
+    void WentLive();
 
-    TScheduleList* FSchedule;
-    TLiveColumn* FLive;
+    LiveSession* FSession = nullptr;
     BackgroundCatalogue* FBackgrounds;
+    // The video and presentation opened last: their "Show" bars hand them on.
+    ScheduleEntry::Entry FVideo, FPresentation;
 };

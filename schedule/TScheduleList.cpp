@@ -321,8 +321,7 @@ void TScheduleList::ListBox1DblClick() {
         return;
     // An entry without a type cannot be shown; its type code is the error.
     ScheduleEntry::GetEntryType(selected.first()->text());
-    if (OpenEntry)
-        OpenEntry(ListBox1->row(selected.first()));
+    emit EntryOpened(ListBox1->row(selected.first()));
 }
 
 bool TScheduleList::eventFilter(QObject* watched, QEvent* event) {

@@ -60,6 +60,8 @@ public:
 signals:
     // A schedule file was loaded in place of the schedule; count is its number of entries.
     void Loaded(const QString& fileName, int count);
+    // The operator asked to open the entry of the row in the preview.
+    void EntryOpened(int row);
 
 public:
     // Handlers.
@@ -67,8 +69,8 @@ public:
     bool ListBox1DragOver(const QDropEvent& event) const;
     void ListBox1DragDrop(const QDropEvent& event);
     void ListBox1KeyDown(QKeyEvent& event);
-    // Opens the selected entry in the preview: refuses an entry without a valid type code, then hands the
-    // row to OpenEntry.
+    // Opens the selected entry in the preview: refuses an entry without a valid type code, then tells
+    // EntryOpened.
     void ListBox1DblClick();
 
     // Keeps the schedule in a recovery file of this run in the folder from now on, after every change (see
@@ -80,9 +82,6 @@ public:
     // The program ends normally: the recovery file goes.
     void DiscardRecovery();
     TScheduleRecovery* Recovery() const { return FRecovery; }
-
-    // Set by the application: opens an entry of the schedule in the preview.
-    std::function<void(int row)> OpenEntry;
 
     QListWidget* ListBox1;
     // Height of every row and side of the square the type icon is drawn in.

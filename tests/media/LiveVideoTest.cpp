@@ -6,12 +6,14 @@
 #include "media/TLiveVideoPage.h"
 #include "platform/TMediaPlayer.h"
 #include "platform/TVideoSurface.h"
+#include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TLiveColumn.h"
 #include "presentation/TPreviewColumn.h"
 #include "presentation/TSectionMemo.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
+#include "setup/BackgroundCatalogue.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ScheduleEntries.h"
 #include "tests/support/SystemLeakSuppressions.h"
@@ -230,14 +232,17 @@ TEST_F(LiveVideoTest, StopShowsTheDisplayAgainAndPaintsTheBackgroundOnlyWhenTher
     const QImage black = DisplayScreen->Surface();
     DisplayScreen->hide();
     QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
-    MainForm->Image2->Clear();
+    // No live background: no Default picture and no background name live.
+    Backgrounds->SetDefaultPicture(QImage());
+    Session->ReloadLiveBackground();
     QTest::mouseClick(MainForm->StopBtn, Qt::LeftButton);
     EXPECT_TRUE(DisplayScreen->isVisible()) << "stop brings a hidden display back";
     EXPECT_FALSE(display->isVisible());
     EXPECT_FALSE(page->FVideoLoaded);
     EXPECT_EQ(DisplayScreen->Surface(), black) << "no background, nothing painted";
 
-    MainForm->Image2->SetPicture(QImage(64, 36, QImage::Format_RGB32));
+    Backgrounds->SetDefaultPicture(QImage(64, 36, QImage::Format_RGB32));
+    Session->ReloadLiveBackground();
     QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
     QTest::mouseClick(MainForm->StopBtn, Qt::LeftButton);
     EXPECT_NE(DisplayScreen->Surface(), black) << "the live background is painted";

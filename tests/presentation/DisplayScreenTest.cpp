@@ -1,6 +1,8 @@
 #include "app/TMainForm.h"
 #include "controls/TPictureControl.h"
+#include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
+#include "setup/BackgroundCatalogue.h"
 #include "setup/TBackgroundEdit.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/Pictures.h"
@@ -89,7 +91,9 @@ TEST_F(DisplayTest, BlackPaintsEverythingBlackAndShowBringsTheBackgroundBack) {
 }
 
 TEST_F(DisplayTest, WithoutALiveBackgroundShowKeepsWhatTheWindowShowsAndTextGoesOverIt) {
-    MainForm->Image2->Clear();
+    // No live background: no Default picture and no background name live.
+    Backgrounds->SetDefaultPicture(QImage());
+    Session->ReloadLiveBackground();
     DisplayScreen->BlackScreen();
     QTest::mouseClick(MainForm->Button4, Qt::LeftButton);
     EXPECT_TRUE(allBlack(DisplayScreen->Surface()));

@@ -187,7 +187,7 @@ TEST_F(LiveSessionTest, TheScreenIsBlackShownOrHiddenAndMediaGoesLiveFromThePrev
     session.OpenSelected(true);
     EXPECT_EQ(Heard([&] {
                   session.StopLiveMedia();
-                  session.GoLiveWithMedia(12.5);
+                  session.GoLiveWithMedia(session.PreviewEntry(), 12.5);
               }),
               (QStringList{"LiveMediaStopRequested", "AboutToGoLive", "MediaWentLive", "PreviewChanged"}));
     EXPECT_EQ(session.LiveMedia().Name, QStringLiteral("Welcome.mp4"));

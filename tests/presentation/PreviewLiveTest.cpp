@@ -5,6 +5,7 @@
 #include "data/TDM1.h"
 #include "platform/Exception.h"
 #include "platform/TMediaPlayer.h"
+#include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TLiveColumn.h"
 #include "presentation/TPreviewColumn.h"
@@ -96,8 +97,8 @@ TEST_F(PreviewLiveTest, OpeningASongShowsItsSectionsAndBackground) {
               (QStringList{"Amazing grace\r\nhow sweet", "My chains are gone"}));
     EXPECT_EQ(MainForm->PageControl3->currentWidget(), MainForm->SongPreviewPage);
     EXPECT_EQ(MainForm->Image1->Picture(), builtIn(7));
-    EXPECT_EQ(preview->FListNextUp, 0) << "the last entry stays next up";
-    EXPECT_EQ(preview->FPreviewCR, QStringLiteral("John Newton, Public Domain, CCLI 1234"));
+    EXPECT_EQ(Session->NextUp(), 0) << "the last entry stays next up";
+    EXPECT_EQ(Session->PreviewCopyright(), QStringLiteral("John Newton, Public Domain, CCLI 1234"));
 
     TCategoryPanel* panel = MainForm->CategoryPanelGroup1->CategoryPanels().first();
     TSectionMemo* memo = preview->PreviewMemos().first();
@@ -117,7 +118,7 @@ TEST_F(PreviewLiveTest, PagesSwitchOnlyWhenTheScheduleListOpens) {
     preview->ListBox1DblClick(MainForm); // as going live opens the next entry
     EXPECT_EQ(MainForm->PageControl3->currentIndex(), 0);
     EXPECT_EQ(MainForm->Label4->text(), QStringLiteral("talk.pptx"));
-    EXPECT_EQ(preview->FWantedPageIndex, 2);
+    EXPECT_EQ(Session->WantedPage(), 2);
     QTest::mouseClick(MainForm->Button8, Qt::LeftButton); // reopens with page switching
     EXPECT_EQ(MainForm->PageControl3->currentIndex(), 2);
 }
@@ -132,11 +133,11 @@ TEST_F(PreviewLiveTest, GoingLiveFromTheLastEntryKeepsItInThePreview) {
     EXPECT_EQ(MainForm->ListBox1->currentRow(), 1);
     EXPECT_EQ(captions(MainForm->CategoryPanelGroup1), (QStringList{"Verse 1", "Chorus"}));
     EXPECT_EQ(MainForm->Image2->Picture(), builtIn(5));
-    EXPECT_EQ(live->FTransferCR, QStringLiteral("John Newton, Public Domain, CCLI 1234"));
+    EXPECT_EQ(Session->LiveCopyright(), QStringLiteral("John Newton, Public Domain, CCLI 1234"));
     EXPECT_EQ(MainForm->PageControl5->currentWidget(), MainForm->SongViewPage);
     // Preparing the live sections' pictures happens after the live background is set.
     DisplayScreen->WaitForPrepared();
-    EXPECT_TRUE(DisplayScreen->IsPrepared(QStringLiteral("My chains are gone"), live->FTransferCR,
+    EXPECT_TRUE(DisplayScreen->IsPrepared(QStringLiteral("My chains are gone"), Session->LiveCopyright(),
                                           QuickSetup->CurrentCopyrightSize()));
 }
 
@@ -163,7 +164,7 @@ TEST_F(PreviewLiveTest, AnAudioEntrySwitchesTheLowerTabsOnceMoreAtTheNextGoLive)
     open(1);
     preview->MemoDblClick(MainForm->Button11);
     EXPECT_EQ(MainForm->PageControl2->currentIndex(), 3);
-    EXPECT_EQ(preview->FWantedMediaPage, 0);
+    EXPECT_EQ(Session->WantedMediaTab(), 0);
     MainForm->PageControl2->setCurrentIndex(1);
     open(1);
     preview->MemoDblClick(MainForm->Button11);
@@ -183,11 +184,11 @@ TEST_F(PreviewLiveTest, ClickedLiveSectionsAreHighlightedAndSentToTheDisplay) {
     QTest::mouseClick(memos[1]->viewport(), Qt::LeftButton);
     EXPECT_EQ(memos[0]->Color(), White);
     EXPECT_EQ(memos[1]->Color(), SkyBlue);
-    EXPECT_EQ(live->FMemoString, QStringLiteral("My chains are gone"));
+    EXPECT_EQ(Session->LiveSections().at(Session->ShownSection()).Text, QStringLiteral("My chains are gone"));
     EXPECT_EQ(DisplayScreen->LongestLine(), QStringLiteral("My chains are gone"));
     EXPECT_EQ(DisplayScreen->Surface(),
               SectionPainter::Render(DisplayScreen->size(), MainForm->Image2->Picture(),
-                                     QStringLiteral("My chains are gone"), live->FTransferCR, 12));
+                                     QStringLiteral("My chains are gone"), Session->LiveCopyright(), 12));
 
     // A size that is no number is reported at the click and the section goes out without the line.
     QuickSetup->Edit1->setText(QStringLiteral("abc"));
@@ -195,12 +196,12 @@ TEST_F(PreviewLiveTest, ClickedLiveSectionsAreHighlightedAndSentToTheDisplay) {
     EXPECT_EQ(services.Messages.Shown, QStringList{"abc is not an integer value..."});
     EXPECT_EQ(DisplayScreen->Surface(),
               SectionPainter::Render(DisplayScreen->size(), MainForm->Image2->Picture(),
-                                     QStringLiteral("My chains are gone"), live->FTransferCR, 0));
+                                     QStringLiteral("My chains are gone"), Session->LiveCopyright(), 0));
 
     preview->MemoDblClick(MainForm->Button11);
     for (const TSectionMemo* memo : live->LiveMemos())
         EXPECT_EQ(memo->Color(), White);
-    EXPECT_TRUE(live->FLastMemo.isNull());
+    EXPECT_EQ(Session->ShownSection(), -1);
 }
 
 // The panels of a rebuilt column are those of the last rebuild filled again: nothing of the song shown
@@ -228,7 +229,7 @@ TEST_F(PreviewLiveTest, RebuiltSectionsShowNothingOfTheSongBefore) {
         EXPECT_EQ(memo->Color(), White);
         EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
     }
-    EXPECT_TRUE(live->FLastMemo.isNull());
+    EXPECT_EQ(Session->ShownSection(), -1);
     EXPECT_EQ(captions(MainForm->CategoryPanelGroup1),
               (QStringList{"VERSE a", "VERSE b", "VERSE c", "VERSE d"}));
     EXPECT_EQ(texts(preview->PreviewMemos()), (QStringList{"x", "y", "z", "w"}));
@@ -265,11 +266,11 @@ TEST_F(PreviewLiveTest, BadEntriesAndAShrunkScheduleOpenNothing) {
     EXPECT_THROW(open(0), EConvertError);
     EXPECT_TRUE(MainForm->CategoryPanelGroup1->CategoryPanels().isEmpty());
 
-    MainForm->ScheduleList->SetEntries({song(QStringLiteral("A"), words), song(QStringLiteral("B"), words)});
+    MainForm->ScheduleList->SetEntries(
+        {song(QStringLiteral("A"), QStringLiteral("Verse 9\r\nnine")), song(QStringLiteral("B"), words)});
     open(0);
+    // The list shrinks under the next-up row.
     MainForm->ScheduleList->SetEntries({song(QStringLiteral("A"), QStringLiteral("Verse 9\r\nnine"))});
-    open(0);
-    preview->FListNextUp = 5;
     preview->MemoDblClick(MainForm->Button11);
     EXPECT_EQ(texts(live->LiveMemos()), QStringList{"nine"}) << "the live sections are still rebuilt";
     EXPECT_TRUE(MainForm->ListBox1->selectedItems().isEmpty());
@@ -283,7 +284,7 @@ TEST_F(PreviewLiveTest, TheShowBarGoesLiveOnADoubleClickAndItsArrowsLightUp) {
     append(song(QStringLiteral("One"), words));
     append(song(QStringLiteral("Two"), QStringLiteral("Verse 1\r\nsecond song")));
     int stops = 0;
-    preview->StopLiveMedia = [&] { ++stops; };
+    QObject::connect(Session, &LiveSession::LiveMediaStopRequested, Session, [&] { ++stops; });
     open(0);
     QTest::mouseDClick(MainForm->Panel16, Qt::LeftButton);
     EXPECT_EQ(stops, 1) << "the bar stops live media first";
@@ -411,11 +412,11 @@ TEST_P(PreparedAheadTest, APictureFromThePreviewIsShownLiveOnlyWhenNothingItWasP
     const QVector<TSectionMemo*> memos = live->LiveMemos();
     ASSERT_EQ(memos.size(), 2);
     for (TSectionMemo* memo : memos) {
-        EXPECT_TRUE(DisplayScreen->IsPrepared(memo->Text(), live->FTransferCR, size));
+        EXPECT_TRUE(DisplayScreen->IsPrepared(memo->Text(), Session->LiveCopyright(), size));
         live->MemoClick(memo);
         EXPECT_EQ(DisplayScreen->Surface(),
                   SectionPainter::Render(DisplayScreen->size(), MainForm->Image2->Picture(), memo->Text(),
-                                         live->FTransferCR, size))
+                                         Session->LiveCopyright(), size))
             << memo->Text().toStdString();
     }
 }
@@ -431,10 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
         PreparedAhead{"CopyrightSize", false, false,
                       [](const QString&) { QuickSetup->Edit1->setText(QStringLiteral("5")); }, false},
         PreparedAhead{"DefaultPictureUnderAPassage", true, false,
-                      [](const QString&) {
-                          Backgrounds->SetDefaultPicture(Backgrounds->BuiltIn(6));
-                      },
-                      false},
+                      [](const QString&) { Backgrounds->SetDefaultPicture(Backgrounds->BuiltIn(6)); }, false},
         PreparedAhead{"WindowSize", false, false,
                       [](const QString&) {
                           const QSize size = DisplayScreen->size() + QSize(40, 20);

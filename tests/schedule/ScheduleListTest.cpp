@@ -86,7 +86,7 @@ TEST_F(ScheduleListTest, ADoubleClickOpensTheSelectedEntryAndRefusesOneWithoutAT
     list->SetEntries(
         {audio(QStringLiteral("A.mp3")), audio(QStringLiteral("B.mp3")), QStringLiteral("x#Dbroken\r\nEOF")});
     QList<int> opened;
-    list->OpenEntry = [&opened](int row) { opened << row; };
+    QObject::connect(list, &TScheduleList::EntryOpened, list, [&opened](int row) { opened << row; });
     const auto doubleClick = [this](int row) {
         QTest::mousePress(viewport(), Qt::LeftButton, {}, rowCentre(row));
         QTest::mouseRelease(viewport(), Qt::LeftButton, {}, rowCentre(row));
