@@ -46,8 +46,13 @@ TSlideShowPage::TSlideShowPage(TPreviewColumn* preview, TLiveColumn* live, QWidg
 }
 
 TSlideShowPage::~TSlideShowPage() {
+    EndSlideShowProgram();
+}
+
+void TSlideShowPage::EndSlideShowProgram() {
     PPTPresentation.reset();
     PPTApplication.reset();
+    FPowerPointLoaded = false;
     // The slide-show program runs inside this program and cannot outlive it.
     ReportErrors([] { TPresentationApp::EndRunning(); });
 }
@@ -106,6 +111,9 @@ void TSlideShowPage::PPTOpenBtnClick() {
         FPowerPointLoaded = true;
     } catch (const EOpenCancelled&) {
         // Stopped by the operator or by the end of the program: nothing to report.
+    } catch (const Exception& error) {
+        // The reason the show cannot start, told once.
+        Messages().ShowMessage(error.Message());
     } catch (...) {
         Messages().ShowMessage(QStringLiteral("PowerPoint Display Error..."));
     }
