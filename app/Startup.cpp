@@ -17,16 +17,21 @@
 #include "platform/QtServices.h"
 #include "platform/TApplication.h"
 #include "platform/TMediaPlayer.h"
+#include "platform/TMediaStart.h"
 #include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TPreviewColumn.h"
+#include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
 #include "setup/BackgroundCatalogue.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
 
-#include <QTimer>
+#include <QAbstractItemModel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace {
 
@@ -109,18 +114,55 @@ void CreateApplicationWindows(const StartupOptions& options) {
     create(QuickSetup, [] { return new TQuickSetup; });
 }
 
-void PrepareMediaWhenIdle() {
-    QList<TMediaPlayer*> players;
-    if (MainForm)
-        players << MainForm->WindowsMediaPlayer2 << MainForm->WindowsMediaPlayer1;
+namespace {
+
+// Whether rows of the schedule hold audio or video entries.
+bool holdsMedia(const QAbstractItemModel* schedule, int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        const QVariant type = schedule->index(row, 0).data(TScheduleList::TypeRole);
+        if (type == ScheduleEntry::Audio || type == ScheduleEntry::Video)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void PrepareMediaWhenNeeded() {
+    if (!MainForm)
+        return;
+    QList<TMediaPlayer*> players{MainForm->WindowsMediaPlayer2, MainForm->WindowsMediaPlayer1};
     if (DisplayScreen)
         players << DisplayScreen->WindowsMediaPlayer1;
-    // Late enough for the windows to be painted first; a player the operator used meanwhile is made already.
-    int delayMs = 500;
-    for (TMediaPlayer* player : players) {
-        QTimer::singleShot(delayMs, player, Guarded([player] { player->Player(); }));
-        delayMs += 20;
-    }
+    auto* start = new TMediaStart(players, MainForm);
+    start->setObjectName(QStringLiteral("MediaStart"));
+    // The schedule's first audio or video entry, however it came: added, dropped, loaded or recovered.
+    const QAbstractItemModel* schedule = MainForm->ListBox1->model();
+    const auto lookAt = [start, schedule](int first, int last) {
+        if (!start->IsNeeded() && holdsMedia(schedule, first, last))
+            start->Need();
+    };
+    QObject::connect(
+        schedule, &QAbstractItemModel::rowsInserted, start,
+        Guarded([lookAt](const QModelIndex&, int first, int last, auto&&...) { lookAt(first, last); }));
+    QObject::connect(schedule, &QAbstractItemModel::dataChanged, start,
+                     Guarded([lookAt](const QModelIndex& topLeft, const QModelIndex& bottomRight, auto&&...) {
+                         lookAt(topLeft.row(), bottomRight.row());
+                     }));
+    QObject::connect(schedule, &QAbstractItemModel::modelReset, start,
+                     Guarded([lookAt, schedule] { lookAt(0, schedule->rowCount() - 1); }));
+    lookAt(0, schedule->rowCount() - 1);
+    // A page with a player, shown by the operator before any media is in the schedule.
+    const auto pageShown = [start](QWidget* page) {
+        if (!start->IsNeeded() && page && page->findChild<TMediaPlayer*>())
+            start->Need();
+    };
+    QTabWidget* tabs = MainForm->PageControl2;
+    QObject::connect(tabs, &QTabWidget::currentChanged, start,
+                     Guarded([pageShown, tabs](int index) { pageShown(tabs->widget(index)); }));
+    QStackedWidget* pages = MainForm->PageControl3;
+    QObject::connect(pages, &QStackedWidget::currentChanged, start,
+                     Guarded([pageShown, pages](int index) { pageShown(pages->widget(index)); }));
 }
 
 void DestroyApplicationWindows() {

@@ -11,8 +11,9 @@ struct StartupOptions {
 };
 
 void CreateApplicationWindows(const StartupOptions& options);
-// Makes the media players a moment after the program has started, one in each turn of the event loop, so
-// that the first video the operator loads does not wait while the media system starts.
-void PrepareMediaWhenIdle();
+// Starts the media system and makes the players once they are first needed: when the schedule first holds
+// an audio or video entry, or a page with a player is first shown. So the first media the operator loads
+// does not wait for the media system, and a service without media never starts it.
+void PrepareMediaWhenNeeded();
 // Frees everything CreateApplicationWindows made, in reverse order.
 void DestroyApplicationWindows();

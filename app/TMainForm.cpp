@@ -367,6 +367,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     ReportErrors([this] { ScheduleList->DiscardRecovery(); });
+    LiveMedia->EndWithProgram();
     if (DisplayScreen)
         DisplayScreen->close();
     QMainWindow::closeEvent(event);

@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
     if (!MainForm) // its failure was reported; there is nothing to show
         return 1;
     MainForm->show();
-    PrepareMediaWhenIdle();
+    PrepareMediaWhenNeeded();
     // For the start-up benchmark: report when the main window is on screen and end.
     if (qEnvironmentVariableIsSet("QUIREMARK_QUIT_WHEN_SHOWN"))
         QTimer::singleShot(0, &app, [] {

@@ -17,12 +17,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -44,6 +46,17 @@ template <typename Condition> bool waitFor(Condition condition, int timeoutMs = 
     look.start();
     loop.exec();
     return condition();
+}
+
+// A figure of this process's memory from /proc/self/status, in MB: VmRSS now, VmHWM at its highest.
+double ResidentMb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
 }
 
 // Measures the longest gap between the turns of the user-interface thread's event loop.
@@ -78,16 +91,23 @@ struct Program {
                 << dir.filePath(QStringLiteral("Video/clip.mp4")));
         if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
             qFatal("ffmpeg could not make the clip");
-        MainForm->ScheduleList->SetEntries(
-            {ScheduleEntry::MakeVideoEntry(QStringLiteral("clip.mp4"), dir.path())});
-        QApplication::processEvents();
         display = DisplayScreen->WindowsMediaPlayer1;
         page = MainForm->LiveMedia->VideoPage;
-        // As the program does after start-up, before any video is loaded.
+        // As the program does from its start: the media system starts when the schedule first gets a video,
+        // and the players are made then. Measured from that moment until the last player is made.
+        PrepareMediaWhenNeeded();
+        QApplication::processEvents();
+        const QList<TMediaPlayer*> players{MainForm->WindowsMediaPlayer2, MainForm->WindowsMediaPlayer1,
+                                           display};
         StallWatch watch;
-        PrepareMediaWhenIdle();
-        waitFor([&] { return display->HasPlayer(); });
+        MainForm->ScheduleList->SetEntries(
+            {ScheduleEntry::MakeVideoEntry(QStringLiteral("clip.mp4"), dir.path())});
+        waitFor([&] {
+            return std::all_of(players.begin(), players.end(),
+                               [](TMediaPlayer* p) { return p->HasPlayer(); });
+        });
         mediaStartStallMs = watch.Longest();
+        residentBeforeMb = ResidentMb("VmRSS");
     }
 
     TVideoSurface* Surface() { return display->findChild<TVideoSurface*>(QStringLiteral("Video")); }
@@ -120,7 +140,8 @@ struct Program {
     const QTemporaryDir& dir = program.Folder;
     TMediaPlayer* display = nullptr;
     TLiveVideoPage* page = nullptr;
-    qint64 mediaStartStallMs = 0; // while the players were made after start-up
+    qint64 mediaStartStallMs = 0; // from the first video put in the schedule until the players were made
+    double residentBeforeMb = 0;  // once the players are made, before any video played
 };
 
 Program& program() {
@@ -129,7 +150,8 @@ Program& program() {
 }
 
 // The whole road of a video, with the longest hold-up of the operator's window reported as a counter: over
-// all rounds, in the first (the first video of the session) and while the players were made after start-up.
+// all rounds, in the first (the first video of the session) and while the players were made for the first
+// video in the schedule.
 void BM_WindowWhileVideosLoadAndPlay(benchmark::State& state) {
     Program& p = program();
     qint64 longest = 0;
@@ -158,6 +180,10 @@ void BM_WindowWhileVideosLoadAndPlay(benchmark::State& state) {
     state.counters["media_start_stall_ms"] = static_cast<double>(p.mediaStartStallMs);
     // Of the 30 a second in the video, how many the display drew (in the last round).
     state.counters["display_frames_per_s"] = framesPerSecond;
+    // Memory before the first video, after the last round (the video stopped) and at its highest.
+    state.counters["resident_before_mb"] = p.residentBeforeMb;
+    state.counters["resident_after_mb"] = ResidentMb("VmRSS");
+    state.counters["resident_peak_mb"] = ResidentMb("VmHWM");
 }
 BENCHMARK(BM_WindowWhileVideosLoadAndPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

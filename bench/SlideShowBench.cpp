@@ -11,9 +11,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -51,16 +54,43 @@ TSlideShowWindow& open(TPresentationApp& program, const QString& file) {
     return window;
 }
 
+// Measures the longest gap between the turns of the user-interface thread's event loop.
+class StallWatch {
+public:
+    StallWatch() {
+        FTimer.setInterval(1);
+        QObject::connect(&FTimer, &QTimer::timeout, &FTimer,
+                         [this] { FLongest = std::max(FLongest, FSince.restart()); });
+        FSince.start();
+        FTimer.start();
+    }
+    // Including the time since the last turn.
+    qint64 Longest() const { return std::max(FLongest, FSince.elapsed()); }
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FSince;
+    qint64 FLongest = 0;
+};
+
+// With the longest hold-up of the window that asked for the show while it opened (its event loop turns
+// while the presentation is read aside).
 void BM_OpenToTheFirstSlideShown(benchmark::State& state) {
     const QString file = converted().Presentation;
+    qint64 longest = 0;
     for (auto _ : state) {
         const std::shared_ptr<TPresentationApp> program = TPresentationApp::Connect();
-        open(*program, file);
+        {
+            StallWatch watch;
+            open(*program, file);
+            longest = std::max(longest, watch.Longest());
+        }
         state.PauseTiming();
         program->Quit();
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    state.counters["longest_stall_ms"] = static_cast<double>(longest);
 }
 BENCHMARK(BM_OpenToTheFirstSlideShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -80,7 +110,9 @@ void BM_NextRenderedAhead(benchmark::State& state) {
     state.counters["visible"] = window.isVisible();
     program->Quit();
 }
-BENCHMARK(BM_NextRenderedAhead)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count: the timed step is so short that the library would otherwise add repetitions of the much longer
+// untimed wait for minutes.
+BENCHMARK(BM_NextRenderedAhead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 // "Next" pressed again at once, before the slides ahead are ready.
 void BM_NextInQuickSuccession(benchmark::State& state) {
@@ -128,14 +160,14 @@ BENCHMARK(BM_ConvertAnOdp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 } // namespace
 
 int main(int argc, char** argv) {
-    // One screen of the display's size, so the show window really is 1920 x 1080.
+    // Always one offscreen screen of the display's size, whatever the caller's environment says, so the
+    // show window really is 1920 x 1080 and the figures compare from run to run.
     QTemporaryDir screens;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        QFile config(screens.filePath(QStringLiteral("screen.json")));
-        config.open(QIODevice::WriteOnly);
-        config.write(R"({"screens":[{"name":"0-display","x":0,"y":0,"width":1920,"height":1080}]})");
-        config.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toUtf8());
-    }
+    QFile config(screens.filePath(QStringLiteral("screen.json")));
+    if (!config.open(QIODevice::WriteOnly) ||
+        config.write(R"({"screens":[{"name":"0-display","x":0,"y":0,"width":1920,"height":1080}]})") < 0)
+        qFatal("cannot write the screen configuration");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toUtf8());
     return RunWidgetBenchmarks(argc, argv);
 }

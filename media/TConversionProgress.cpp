@@ -15,6 +15,8 @@ TConversionProgress::TConversionProgress(const QString& fileName, std::function<
     setObjectName(QStringLiteral("ConversionProgress"));
     setWindowTitle(QStringLiteral("Slide show"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // It only serves the main window: the program ends with the main window, not with this one.
+    setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
     Caption = new QLabel(QStringLiteral("Preparing the slides of \"%1\"...").arg(fileName), this);
     Caption->setObjectName(QStringLiteral("ConversionCaption"));

@@ -24,3 +24,7 @@ void TLiveMedia::StopLiveMedia() {
     if (SlideShowPage->FPowerPointLoaded || SlideShowPage->IsOpening())
         SlideShowPage->PPTCloseBtnClick();
 }
+
+void TLiveMedia::EndWithProgram() {
+    SlideShowPage->EndSlideShowProgram();
+}

@@ -17,6 +17,9 @@ public:
 
     // Ends a live video, then a running slide show or one being prepared; audio in the preview plays on.
     void StopLiveMedia();
+    // The program is ending: a presentation being prepared is given up and the slide-show program ends
+    // now, so that no show starts on the projector after the main window has gone.
+    void EndWithProgram();
 
     TLiveVideoPage* VideoPage;
     TSlideShowPage* SlideShowPage;

@@ -10,9 +10,11 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -79,10 +81,11 @@ void TPresentation::CheckOpen() const {
 std::shared_ptr<TPresentation> TPresentations::Open(const QString& fileName, int, int, int) {
     FApplication.CheckRunning();
     const QString pdf = FApplication.PdfFor(fileName);
+    std::shared_ptr<TSlidePages> pages = FApplication.SlidesOf(pdf);
     // The program may have been told to quit while the presentation was prepared.
     FApplication.CheckRunning();
     auto presentation = std::make_shared<TPresentation>(FApplication, QFileInfo(fileName).absoluteFilePath(),
-                                                        std::make_shared<TSlidePages>(pdf));
+                                                        std::move(pages));
     FItems.push_back(presentation);
     return presentation;
 }
@@ -149,6 +152,8 @@ void TPresentationApp::Quit() {
         running().reset();
     if (FConverter)
         FConverter->Cancel();
+    if (FWaiting)
+        FWaiting->quit();
     FPresentations.CloseAll();
     // Closed here and now: nothing of the program is left once Quit returns.
     for (const QPointer<TSlideShowWindow>& window : FWindows)
@@ -185,19 +190,62 @@ void TPresentationApp::Present(TSlideShowWindow* window) {
     window->activateWindow();
 }
 
+void TPresentationApp::RunAside(std::function<void()> work) {
+    CheckRunning();
+    // Kept alive while the operator's windows go on working: they may quit this program meanwhile.
+    const std::shared_ptr<TPresentationApp> self = shared_from_this();
+    auto failure = std::make_shared<std::exception_ptr>();
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([work = std::move(work), failure] {
+        try {
+            work();
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+    }));
+    FWaiting = &loop;
+    if (!watcher.isFinished())
+        loop.exec();
+    FWaiting = nullptr;
+    if (!FRunning)
+        throw EOpenCancelled();
+    if (*failure)
+        std::rethrow_exception(*failure);
+}
+
 QString TPresentationApp::PdfFor(const QString& fileName) {
     CheckRunning();
     const QFileInfo file(fileName);
-    if (!file.isFile())
-        throw Exception(QStringLiteral("The presentation \"%1\" does not exist.").arg(fileName));
-    if (!TSlideCache::NeedsConversion(fileName))
-        return file.absoluteFilePath();
     const Options& options = Settings();
     const TSlideCache cache(options.CacheFolder.isEmpty() ? TSlideCache::DefaultFolder()
                                                           : options.CacheFolder);
-    const QString key = TSlideCache::KeyOf(fileName);
-    if (cache.Has(key))
-        return cache.PdfPath(key);
+    // The file is looked at and its content read for its key aside: a large file or a slow disk does not
+    // hold up the operator's windows.
+    struct Found {
+        QString Pdf, Key;
+    };
+    auto found = std::make_shared<Found>();
+    RunAside([found, fileName, cache] {
+        const QFileInfo source(fileName);
+        if (!source.isFile())
+            throw Exception(QStringLiteral("The presentation \"%1\" does not exist.").arg(fileName));
+        // Converted, an empty file would put a blank page on the projector.
+        if (source.size() == 0)
+            throw Exception(
+                QStringLiteral("\"%1\" is empty: it has no slides to show.").arg(source.fileName()));
+        if (!TSlideCache::NeedsConversion(fileName)) {
+            found->Pdf = source.absoluteFilePath();
+            return;
+        }
+        found->Key = TSlideCache::KeyOf(fileName);
+        if (cache.Has(found->Key))
+            found->Pdf = cache.PdfPath(found->Key);
+    });
+    if (!found->Pdf.isEmpty())
+        return found->Pdf;
+    const QString key = found->Key;
 
     // Kept alive while the operator's windows go on working: they may quit this program meanwhile.
     const std::shared_ptr<TPresentationApp> self = shared_from_this();
@@ -217,11 +265,17 @@ QString TPresentationApp::PdfFor(const QString& fileName) {
     case TPdfConverter::State::Converted:
         return converter.Pdf();
     case TPdfConverter::State::Failed:
-        progress.hide();
-        Messages().ShowMessage(converter.Error());
+        // Told once, by whoever opens the presentation.
         throw Exception(converter.Error());
     default:
         converter.Cancel();
         throw EOpenCancelled();
     }
+}
+
+std::shared_ptr<TSlidePages> TPresentationApp::SlidesOf(const QString& pdf) {
+    auto loaded = std::make_shared<TSlidePages::Loaded>();
+    const QSize area = ShowMonitor().size();
+    RunAside([loaded, pdf, area] { *loaded = TSlidePages::Load(pdf, area); });
+    return std::make_shared<TSlidePages>(std::move(*loaded));
 }

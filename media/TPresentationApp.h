@@ -3,9 +3,11 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QEventLoop;
 class TPdfConverter;
 class TPresentation;
 class TPresentationApp;
@@ -114,15 +116,24 @@ public:
     // The PDF a presentation file is shown from, converting it when needed while the operator's windows
     // stay responsive. Throws as Open does.
     QString PdfFor(const QString& fileName);
+    // The slides of a PDF, read and the first one rendered for the show monitor while the operator's
+    // windows stay responsive. Throws as Open does.
+    std::shared_ptr<TSlidePages> SlidesOf(const QString& pdf);
     // Places and shows a new slide-show window as the program's visibility says.
     void Present(TSlideShowWindow* window);
     // Throws when the program no longer runs.
     void CheckRunning() const;
 
 private:
+    // Runs work that touches no window on a worker thread while the operator's windows go on. Rethrows its
+    // error; throws EOpenCancelled when the program was told to quit meanwhile. The work keeps what it
+    // needs by value: when the program quits first, it runs to its end unobserved.
+    void RunAside(std::function<void()> work);
+
     bool FRunning = true;
     bool FVisible = false;
     TPresentations FPresentations{*this};
     std::vector<QPointer<TSlideShowWindow>> FWindows;
     QPointer<TPdfConverter> FConverter; // the conversion under way
+    QPointer<QEventLoop> FWaiting;      // waits for work running aside
 };

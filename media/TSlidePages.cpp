@@ -14,7 +14,7 @@ struct TSlidePages::Document {
     int Count = 0;
 };
 
-TSlidePages::TSlidePages(const QString& pdf) : FDocument(std::make_shared<Document>()) {
+TSlidePages::Loaded TSlidePages::Load(const QString& pdf, const QSize& firstPageArea) {
     // What Poppler has to say about a damaged file reaches the operator as the failure to open it.
     static const bool quiet = [] {
         Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
@@ -22,19 +22,33 @@ TSlidePages::TSlidePages(const QString& pdf) : FDocument(std::make_shared<Docume
     }();
     Q_UNUSED(quiet);
     const QString name = QFileInfo(pdf).fileName();
-    FDocument->Pdf = Poppler::Document::load(pdf);
-    if (!FDocument->Pdf)
+    auto document = std::make_shared<Document>();
+    document->Pdf = Poppler::Document::load(pdf);
+    if (!document->Pdf)
         throw Exception(QStringLiteral("\"%1\" cannot be read as a presentation.").arg(name));
-    if (FDocument->Pdf->isLocked())
+    if (document->Pdf->isLocked())
         throw Exception(QStringLiteral("\"%1\" is protected by a password.").arg(name));
-    FDocument->Count = FDocument->Pdf->numPages();
-    if (FDocument->Count < 1)
+    document->Count = document->Pdf->numPages();
+    if (document->Count < 1)
         throw Exception(QStringLiteral("\"%1\" has no slides.").arg(name));
-    FDocument->Pdf->setRenderHint(Poppler::Document::Antialiasing);
-    FDocument->Pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+    document->Pdf->setRenderHint(Poppler::Document::Antialiasing);
+    document->Pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+    Loaded loaded{document, {}, firstPageArea};
+    if (!firstPageArea.isEmpty())
+        loaded.FirstPage = Render(*document, 1, firstPageArea);
+    return loaded;
+}
+
+TSlidePages::TSlidePages(Loaded loaded) : FDocument(std::move(loaded.Pdf)) {
     // One page at a time: the renders share the document, and the nearest page is asked for first.
     FPool.setMaxThreadCount(1);
+    if (!loaded.FirstPage.isNull()) {
+        FAhead.insert(1, QtFuture::makeReadyFuture(std::move(loaded.FirstPage)));
+        FAheadArea = loaded.Area;
+    }
 }
+
+TSlidePages::TSlidePages(const QString& pdf) : TSlidePages(Load(pdf, {})) {}
 
 TSlidePages::~TSlidePages() {
     FPool.clear();

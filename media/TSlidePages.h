@@ -13,6 +13,18 @@
 // a time, so asking for a page while one is rendered ahead waits for it.
 class TSlidePages {
 public:
+    struct Document;
+    // A PDF read and its first page rendered for an area, ready to be shown.
+    struct Loaded {
+        std::shared_ptr<Document> Pdf;
+        QImage FirstPage;
+        QSize Area;
+    };
+    // Reads the PDF and renders its first page to fit the area (none for an empty area). Touches no window,
+    // so it may run on a worker thread. Throws when the file is no readable PDF with pages.
+    static Loaded Load(const QString& pdf, const QSize& firstPageArea);
+
+    explicit TSlidePages(Loaded loaded);
     // Throws when the file is no readable PDF with pages.
     explicit TSlidePages(const QString& pdf);
     ~TSlidePages();
@@ -29,7 +41,6 @@ public:
     void WaitForRenderedAhead();
 
 private:
-    struct Document;
     static QImage Render(Document& document, int page, const QSize& area);
 
     std::shared_ptr<Document> FDocument;

@@ -40,8 +40,13 @@ TSlideShowPage::TSlideShowPage(QWidget* parent) : QWidget(parent) {
 }
 
 TSlideShowPage::~TSlideShowPage() {
+    EndSlideShowProgram();
+}
+
+void TSlideShowPage::EndSlideShowProgram() {
     PPTPresentation.reset();
     PPTApplication.reset();
+    FPowerPointLoaded = false;
     // The slide-show program runs inside this program and cannot outlive it.
     ReportErrors([] { TPresentationApp::EndRunning(); });
 }
@@ -104,6 +109,9 @@ void TSlideShowPage::PPTOpenBtnClick() {
         FPowerPointLoaded = true;
     } catch (const EOpenCancelled&) {
         // Stopped by the operator or by the end of the program: nothing to report.
+    } catch (const Exception& error) {
+        // The reason the show cannot start, told once.
+        Messages().ShowMessage(error.Message());
     } catch (...) {
         Messages().ShowMessage(QStringLiteral("PowerPoint Display Error..."));
     }

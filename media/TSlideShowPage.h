@@ -29,6 +29,8 @@ public:
     void PPTGotoBtnClick();
     // Ends the slide show and brings the display window back with the live background.
     void PPTCloseBtnClick();
+    // Ends the slide-show program with this program: a conversion under way is stopped, shows are closed.
+    void EndSlideShowProgram();
 
     QWidget* Panel18;
     QLabel *Label5, *Label7;

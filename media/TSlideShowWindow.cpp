@@ -37,6 +37,8 @@ TSlideShowWindow::TSlideShowWindow(std::shared_ptr<TSlidePages> pages, const QSt
     setWindowTitle(title);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A show never keeps the program running once its main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setCursor(Qt::BlankCursor);
     setGeometry(monitor);
 }

@@ -1,6 +1,7 @@
 #include "platform/TMediaPlayer.h"
 
 #include "platform/Guarded.h"
+#include "platform/MediaFileCheck.h"
 #include "platform/TVideoSurface.h"
 
 #include <QAudioOutput>
@@ -127,8 +128,10 @@ QMediaPlayer* TMediaPlayer::Player() {
             }));
     connect(FPlayer, &QMediaPlayer::errorOccurred, this,
             Guarded([this](QMediaPlayer::Error error, const QString& text) {
+                // Named, so the operator knows which file it was.
                 if (error != QMediaPlayer::NoError)
-                    ShowError(text.isEmpty() ? tr("The media cannot be played: %1").arg(FURL) : text);
+                    ShowError(text.isEmpty() ? tr("The media cannot be played: %1").arg(FURL)
+                                             : tr("The media cannot be played: %1 (%2)").arg(FURL, text));
             }));
     return FPlayer;
 }
@@ -181,6 +184,14 @@ bool TMediaPlayer::Load(const QString& address) {
             FPlayer->setSource(QUrl());
         if (!address.isEmpty())
             ShowError(tr("The media cannot be found: %1").arg(address));
+        return false;
+    }
+    // What the media system cannot start would hold up the window while it waits for it.
+    if (const QString problem = source.isLocalFile() ? MediaFileProblem(source.toLocalFile()) : QString();
+        !problem.isEmpty()) {
+        if (FPlayer && !FPlayer->source().isEmpty())
+            FPlayer->setSource(QUrl());
+        ShowError(tr("The media cannot be played: %1 (%2)").arg(address, problem));
         return false;
     }
     Player()->setSource(source);

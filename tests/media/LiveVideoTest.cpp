@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -158,20 +159,26 @@ TEST_F(LiveVideoTest, AVideoHandedOnStartsOnTheDisplayWhereThePreviewStopped) {
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
 }
 
-// The players are made ahead once the program is idle; the first video then plays as usual, its frames
-// drawn over the whole display.
-TEST_F(LiveVideoTest, ThePlayersAreMadeAheadAndTheVideoFillsTheDisplay) {
+// The media system starts when the schedule first gets audio or video, not with the program: the players
+// are made then, and the first video plays as usual, its frames drawn over the whole display.
+TEST_F(LiveVideoTest, ThePlayersAreMadeWhenTheScheduleFirstGetsMediaAndTheVideoFillsTheDisplay) {
     const QList<TMediaPlayer*> players{MainForm->WindowsMediaPlayer1, MainForm->WindowsMediaPlayer2, display};
-    for (TMediaPlayer* player : players)
-        EXPECT_FALSE(player->HasPlayer()) << "no player is made with the windows";
-    PrepareMediaWhenIdle();
-    EXPECT_TRUE(WaitUntil([&] {
+    const auto allMade = [&] {
         return std::all_of(players.begin(), players.end(),
                            [](TMediaPlayer* player) { return player->HasPlayer(); });
-    }));
+    };
+    PrepareMediaWhenNeeded();
+    append(OneVerseSongEntry(QStringLiteral("Song")));
+    append(ScheduleEntry::MakePowerPointEntry(QStringLiteral("slides.pdf"), DM1->DataLocation()));
+    open(0);
+    // Idle for longer than the program ever waited before making them: a service without media makes none.
+    QTest::qWait(1500);
+    for (TMediaPlayer* player : players)
+        EXPECT_FALSE(player->HasPlayer()) << player->objectName().toStdString();
 
     appendVideo();
-    open(0);
+    EXPECT_TRUE(WaitUntil(allMade, 15000));
+    open(2);
     previewToAndShow(1.0);
     QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
     const auto* surface = display->findChild<TVideoSurface*>(QStringLiteral("Video"));
@@ -182,6 +189,17 @@ TEST_F(LiveVideoTest, ThePlayersAreMadeAheadAndTheVideoFillsTheDisplay) {
     QTest::mouseClick(MainForm->StopBtn, Qt::LeftButton);
     EXPECT_FALSE(display->isVisible());
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
+}
+
+// The operator turns to the audio tab before any media is in the schedule: the media system starts then.
+TEST_F(LiveVideoTest, TheAudioTabShownFirstStartsTheMediaSystem) {
+    PrepareMediaWhenNeeded();
+    EXPECT_FALSE(display->HasPlayer());
+    QWidget* audioTab = MainForm->WindowsMediaPlayer1->parentWidget();
+    MainForm->PageControl2->setCurrentWidget(audioTab);
+    ASSERT_EQ(MainForm->PageControl2->currentWidget(), audioTab);
+    EXPECT_TRUE(
+        WaitUntil([&] { return display->HasPlayer() && MainForm->WindowsMediaPlayer1->HasPlayer(); }, 15000));
 }
 
 TEST_F(LiveVideoTest, HiddenVideoPlaysOnAndTheNextShowStopsIt) {
@@ -280,6 +298,46 @@ TEST_F(LiveVideoTest, AMissingOrUnplayableVideoIsOneMessage) {
     ASSERT_TRUE(WaitUntil([&] { return !services.Messages.Errors.isEmpty(); }, 15000));
     QTest::qWait(200);
     EXPECT_EQ(services.Messages.Errors.size(), 1) << services.Messages.Errors.join(u'|').toStdString();
+    EXPECT_TRUE(MainForm->isEnabled());
+}
+
+// An empty video, or one cut off before its index, is refused at once by name: the media system would
+// hold up the window waiting for it before giving up.
+TEST_F(LiveVideoTest, AnEmptyOrCutOffVideoIsRefusedAtOnceByName) {
+    QFile whole(Media::Get().Folder() + QStringLiteral("/clip.mp4"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray clip = whole.readAll();
+    struct Case {
+        QString Name;
+        QByteArray Bytes;
+        QString Problem;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("empty.mp4"), {}, QStringLiteral("the file is empty")},
+        {QStringLiteral("cut.mp4"), clip.left(clip.size() / 2), QStringLiteral("it is incomplete")},
+    };
+    for (const Case& c : cases) {
+        QFile file(ResourcesFolder() + QStringLiteral("/Video/") + c.Name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.Bytes);
+        file.close();
+        appendVideo(c.Name);
+        services.Messages.Errors.clear();
+        open(MainForm->ListBox1->count() - 1);
+        const QString message = QStringLiteral("The media cannot be played: file://") + DM1->DataLocation() +
+                                QStringLiteral("/Video/") + c.Name + QStringLiteral(" (") + c.Problem +
+                                QStringLiteral(")");
+        // The preview says so in its player.
+        EXPECT_EQ(MainForm->WindowsMediaPlayer2->LastError(), message) << c.Name.toStdString();
+        // Handed on, the display's player refuses it before the operator presses "Play", and once.
+        QTest::mouseDClick(MainForm->Panel6, Qt::LeftButton);
+        EXPECT_EQ(services.Messages.Errors, QStringList{message}) << c.Name.toStdString();
+        QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+        EXPECT_EQ(services.Messages.Errors, QStringList{message}) << c.Name.toStdString();
+        EXPECT_TRUE(!display->HasPlayer() || display->Player()->source().isEmpty())
+            << "the media system never tried it";
+        QTest::mouseClick(MainForm->StopBtn, Qt::LeftButton);
+    }
     EXPECT_TRUE(MainForm->isEnabled());
 }
 

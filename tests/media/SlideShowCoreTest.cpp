@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +130,32 @@ TEST(SlidePagesTest, PagesRenderedAheadAreTheSamePictures) {
     // A newer request drops what it does not name.
     pages.RenderAhead({4}, area);
     EXPECT_FALSE(pages.IsRenderedAhead(2, area));
+}
+
+// Read on a worker thread, a presentation comes with its first slide rendered for the show window, which
+// the show then puts up without rendering it again.
+TEST(SlidePagesTest, ALoadedPresentationComesWithItsFirstSlide) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("slides.pdf"));
+    ASSERT_TRUE(WriteSlides(pdf, 3));
+    const QSize area(1280, 720);
+    TSlidePages::Loaded loaded;
+    QThread* worker = QThread::create([&] { loaded = TSlidePages::Load(pdf, area); });
+    worker->start();
+    ASSERT_TRUE(worker->wait(20000));
+    delete worker;
+    ASSERT_FALSE(loaded.FirstPage.isNull());
+    const QImage first = loaded.FirstPage;
+    TSlidePages pages(std::move(loaded));
+    EXPECT_EQ(pages.Count(), 3);
+    EXPECT_TRUE(pages.IsRenderedAhead(1, area));
+    EXPECT_FALSE(pages.IsRenderedAhead(1, QSize(800, 450)));
+    EXPECT_EQ(pages.Page(1, area), first);
+    EXPECT_TRUE(SameColour(first.pixelColor(640, 360), SlideColour(1)));
+    // Without an area nothing is rendered ahead.
+    EXPECT_TRUE(TSlidePages::Load(pdf, {}).FirstPage.isNull());
+    EXPECT_EQ(messageOf([&] { TSlidePages::Load(dir.filePath(QStringLiteral("none.pdf")), area); }),
+              QStringLiteral("\"none.pdf\" cannot be read as a presentation."));
 }
 
 TEST(SlidePagesTest, WhatIsNoPresentationIsRefused) {

@@ -2,6 +2,7 @@
 #include "controls/TCategoryPanelGroup.h"
 #include "controls/TPictureControl.h"
 #include "data/TDM1.h"
+#include "media/SlideCache.h"
 #include "media/TConversionProgress.h"
 #include "media/TLiveMedia.h"
 #include "media/TPresentationApp.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-const QString DisplayError = QStringLiteral("PowerPoint Display Error...");
 const QRect DisplayMonitor(1920, 0, 1280, 720);
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -262,22 +262,32 @@ TEST_F(SlideShowTest, ASongShownWhileASlideShowRunsClosesItAndBringsTheDisplayBa
     EXPECT_EQ(MainForm->Live->LiveMemos().size(), 1);
 }
 
-TEST_F(SlideShowTest, WhatCannotBeShownGivesThePlainErrorAndLeavesTheDisplayAsItWas) {
+TEST_F(SlideShowTest, WhatCannotBeShownIsToldOnceAndLeavesTheDisplayAsItWas) {
     ASSERT_TRUE(writeFile(powerPoint(QStringLiteral("notes.pdf")), "just some notes"));
     ASSERT_TRUE(writeFile(powerPoint(QStringLiteral("broken.pptx")), "not really slides"));
+    ASSERT_TRUE(writeFile(powerPoint(QStringLiteral("empty.pptx")), ""));
+    ASSERT_TRUE(writeFile(powerPoint(QStringLiteral("empty.pdf")), ""));
+    const auto missing = [&](const QString& name) {
+        return QStringLiteral("The presentation \"%1\" does not exist.").arg(powerPoint(name));
+    };
     struct Case {
         QString File;
         bool DisplayShown;
-        QStringList Messages;
+        QString Message;
     };
     const QList<Case> cases{
-        {QStringLiteral("missing.pdf"), true, {DisplayError}},
-        {QStringLiteral("missing.pdf"), false, {DisplayError}},
-        {QStringLiteral("missing.pptx"), true, {DisplayError}},
-        {QStringLiteral("notes.pdf"), true, {DisplayError}},
-        {QStringLiteral("broken.pptx"),
-         false,
-         {QStringLiteral("LibreOffice could not convert \"broken.pptx\" into slides."), DisplayError}},
+        {QStringLiteral("missing.pdf"), true, missing(QStringLiteral("missing.pdf"))},
+        {QStringLiteral("missing.pdf"), false, missing(QStringLiteral("missing.pdf"))},
+        {QStringLiteral("missing.pptx"), true, missing(QStringLiteral("missing.pptx"))},
+        {QStringLiteral("notes.pdf"), true,
+         QStringLiteral("\"notes.pdf\" cannot be read as a presentation.")},
+        {QStringLiteral("broken.pptx"), false,
+         QStringLiteral("LibreOffice could not convert \"broken.pptx\" into slides.")},
+        // An empty file is refused before the converter could make a blank slide of it.
+        {QStringLiteral("empty.pptx"), true,
+         QStringLiteral("\"empty.pptx\" is empty: it has no slides to show.")},
+        {QStringLiteral("empty.pdf"), true,
+         QStringLiteral("\"empty.pdf\" is empty: it has no slides to show.")},
     };
     useFakeConverter(0, false);
     for (const Case& c : cases) {
@@ -285,7 +295,7 @@ TEST_F(SlideShowTest, WhatCannotBeShownGivesThePlainErrorAndLeavesTheDisplayAsIt
         DisplayScreen->setVisible(c.DisplayShown);
         shown().clear();
         click(page->PPTOpenBtn);
-        EXPECT_EQ(shown(), c.Messages) << c.File.toStdString();
+        EXPECT_EQ(shown(), QStringList{c.Message}) << c.File.toStdString();
         EXPECT_EQ(errors(), QStringList());
         EXPECT_EQ(DisplayScreen->isVisible(), c.DisplayShown) << c.File.toStdString();
         EXPECT_FALSE(page->FPowerPointLoaded);
@@ -293,6 +303,40 @@ TEST_F(SlideShowTest, WhatCannotBeShownGivesThePlainErrorAndLeavesTheDisplayAsIt
         // The program is left running, as after any failed "Open".
         EXPECT_NE(TPresentationApp::Running(), nullptr);
     }
+    EXPECT_EQ(converterRuns().size(), 1) << "only the broken presentation reached the converter";
+}
+
+// Opening a presentation converted before reads it and its slides aside: the operator's windows go on
+// meanwhile, and a song put live then stops the opening.
+TEST_F(SlideShowTest, OpeningAPresentationKeepsTheWindowsResponsive) {
+    // Large enough that reading it for its key takes a while; its slides are in the cache already.
+    const QString big = powerPoint(QStringLiteral("Big.pptx"));
+    ASSERT_TRUE(writeFile(big, QByteArray(64 * 1024 * 1024, 'x')));
+    const TSlideCache cache(TPresentationApp::Settings().CacheFolder);
+    QDir().mkpath(cache.Folder());
+    ASSERT_TRUE(
+        QFile::copy(powerPoint(QStringLiteral("slides.pdf")), cache.PdfPath(TSlideCache::KeyOf(big))));
+    handOn(QStringLiteral("Big.pptx"));
+    bool respondedWhileOpening = false;
+    QTimer::singleShot(0, MainForm, [&] { respondedWhileOpening = page->IsOpening(); });
+    click(page->PPTOpenBtn);
+    EXPECT_TRUE(respondedWhileOpening);
+    ASSERT_TRUE(page->FPowerPointLoaded);
+    EXPECT_EQ(showWindow().View().SlidesCount(), 5);
+    EXPECT_TRUE(SameColour(centre(showWindow()), SlideColour(1)));
+    EXPECT_EQ(converterRuns(), QStringList());
+    click(page->PPTCloseBtn);
+
+    append(OneVerseSongEntry(QStringLiteral("Meanwhile")));
+    open(MainForm->ListBox1->count() - 1);
+    QTimer::singleShot(0, MainForm, [&] { QTest::mouseDClick(MainForm->Panel16, Qt::LeftButton); });
+    click(page->PPTOpenBtn);
+    EXPECT_FALSE(page->FPowerPointLoaded);
+    EXPECT_TRUE(visibleShows().isEmpty());
+    EXPECT_TRUE(DisplayScreen->isVisible());
+    EXPECT_EQ(MainForm->PageControl5->currentWidget(), MainForm->SongViewPage);
+    EXPECT_EQ(shown(), QStringList());
+    EXPECT_EQ(errors(), QStringList());
 }
 
 TEST_F(SlideShowTest, APresentationIsConvertedOncePerContentWhileTheOperatorWorksOn) {
@@ -368,14 +412,34 @@ TEST_F(SlideShowTest, AConversionCanBeCancelledOrClosedAndOneThatHangsIsStopped)
 
     TPresentationApp::Settings().ConversionTimeoutMs = 400;
     click(page->PPTOpenBtn);
-    EXPECT_EQ(
-        shown(),
-        (QStringList{QStringLiteral("Converting \"Slow.pptx\" took longer than 0.4 seconds and was stopped."),
-                     DisplayError}));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral(
+                           "Converting \"Slow.pptx\" took longer than 0.4 seconds and was stopped.")});
     EXPECT_FALSE(page->FPowerPointLoaded);
     EXPECT_TRUE(DisplayScreen->isVisible());
     ASSERT_EQ(converterRuns().size(), 4);
     EXPECT_FALSE(alive(converterRuns().last()));
+}
+
+// The operator closes the program while a presentation is being prepared: the program ends, the converter
+// with it, and no show opens on the projector afterwards.
+TEST_F(SlideShowTest, ClosingTheMainWindowDuringAConversionEndsTheProgram) {
+    useFakeConverter(1.5);
+    ASSERT_TRUE(writeFile(powerPoint(QStringLiteral("Late.pptx")), "late slides"));
+    handOn(QStringLiteral("Late.pptx"));
+    QTimer::singleShot(0, MainForm, [&] { click(page->PPTOpenBtn); });
+    QTimer::singleShot(300, MainForm, [&] { MainForm->close(); });
+    // Long after the converter would have finished; reached only when the program did not end.
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, &safety, [] { QApplication::exit(1); });
+    safety.start(6000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the program ends with its main window";
+    ASSERT_EQ(converterRuns().size(), 1);
+    EXPECT_FALSE(alive(converterRuns().last()));
+    EXPECT_TRUE(visibleShows().isEmpty());
+    EXPECT_FALSE(page->FPowerPointLoaded);
+    EXPECT_EQ(TPresentationApp::Running(), nullptr);
+    EXPECT_EQ(shown(), QStringList());
 }
 
 TEST_F(SlideShowTest, AnImpressPresentationIsConvertedByLibreOfficeAndShown) {
