@@ -1,13 +1,12 @@
-// Speed of the road of a song through the preview and live columns of the real windows: opening a song of
-// ten sections in the preview, going live with it (the live column rebuilt and the next entry opened), and a
-// click on a live section until the display window is painted, right after going live and later.
+// Speed of the road of a song through the live session and its views, the real windows: opening a song of
+// ten sections in the preview, going live with it (the live column rebuilt and the next entry opened), and
+// showing a live section until the display window is painted, right after going live and later. The
+// benchmark drives the session as any client that is not a widget does.
 #include "app/TMainForm.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchProgram.h"
+#include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
-#include "presentation/TLiveColumn.h"
-#include "presentation/TPreviewColumn.h"
-#include "presentation/TSectionMemo.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
 
@@ -47,13 +46,13 @@ struct Program {
         QApplication::processEvents();
     }
     void Open(int row) {
-        MainForm->ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-        MainForm->Preview->ListBox1DblClick(MainForm->ListBox1);
+        MainForm->ScheduleList->Select(row);
+        Session->OpenSelected(true);
     }
-    void GoLive() { MainForm->Preview->MemoDblClick(MainForm->Button11); }
+    void GoLive() { Session->GoLive(); }
     // A click: the section goes to the display window and the window is repainted on screen.
     void Click(int section) {
-        MainForm->Live->MemoClick(MainForm->Live->LiveMemos().at(section));
+        Session->ShowSection(section);
         DisplayScreen->repaint();
     }
     BenchProgram program;
