@@ -102,14 +102,12 @@ void CreateApplicationWindows(const StartupOptions& options) {
     create(SelectVerse, [] { return new TSelectVerse; });
     // The Bibles list opens the verse window, which appends its passages to the schedule.
     if (MainForm && SelectVerse) {
-        MainForm->SongList->OpenBible = [](const QString& path) {
-            if (SelectVerse)
-                SelectVerse->OpenBible(path);
-        };
-        SelectVerse->AddToSchedule = [](const QString& heading, const QString& passage) {
-            if (MainForm)
-                MainForm->ScheduleList->LoadBibleToSchedule(heading, passage);
-        };
+        QObject::connect(MainForm->SongList, &TSongListPanel::BibleChosen, SelectVerse,
+                         Guarded([](const QString& path) { SelectVerse->OpenBible(path); }));
+        QObject::connect(SelectVerse, &TSelectVerse::PassageChosen, MainForm->ScheduleList,
+                         Guarded([](const QString& heading, const QString& passage) {
+                             MainForm->ScheduleList->LoadBibleToSchedule(heading, passage);
+                         }));
     }
     create(QuickSetup, [] { return new TQuickSetup; });
 }

@@ -243,12 +243,14 @@ QWidget* TMainForm::BuildLibraryColumn() {
     Splitter1->addWidget(SongList);
     Splitter1->setSizes({598 - 267, 267});
     // Double-clicks in the library append to the schedule.
-    SongList->AppendSong = [this] { ScheduleList->AppendSong(); };
-    SongList->AppendAudio = [this](const QString& fileName) { ScheduleList->AppendAudio(fileName); };
-    SongList->AppendVideo = [this](const QString& fileName) { ScheduleList->AppendVideo(fileName); };
-    SongList->AppendPowerPoint = [this](const QString& fileName) {
-        ScheduleList->AppendPowerPoint(fileName);
-    };
+    connect(SongList, &TSongListPanel::SongChosen, ScheduleList,
+            Guarded([this] { ScheduleList->AppendSong(); }));
+    connect(SongList, &TSongListPanel::AudioChosen, ScheduleList,
+            Guarded([this](const QString& fileName) { ScheduleList->AppendAudio(fileName); }));
+    connect(SongList, &TSongListPanel::VideoChosen, ScheduleList,
+            Guarded([this](const QString& fileName) { ScheduleList->AppendVideo(fileName); }));
+    connect(SongList, &TSongListPanel::PowerPointChosen, ScheduleList,
+            Guarded([this](const QString& fileName) { ScheduleList->AppendPowerPoint(fileName); }));
     return panel3;
 }
 

@@ -129,34 +129,35 @@ void TSongListPanel::DBColGrid1DoneMouseDown() {
 }
 
 void TSongListPanel::DBColGrid1DblClick() {
-    if (AppendSong)
-        AppendSong();
+    emit SongChosen();
 }
 
 namespace {
-// Hands the selected file's name (without folder) to a hook; nothing when no file is selected.
-void handSelected(const TFileListBox* list, const std::function<void(const QString&)>& hook) {
+// The selected file's name (without folder); empty when no file is selected.
+QString selectedName(const TFileListBox* list) {
     const QListWidgetItem* item = list->currentItem();
-    if (hook && item)
-        hook(item->text());
+    return item ? item->text() : QString();
 }
 } // namespace
 
 void TSongListPanel::FileListBox1DblClick() {
-    handSelected(FileListBox1, AppendAudio);
+    if (const QString name = selectedName(FileListBox1); !name.isEmpty())
+        emit AudioChosen(name);
 }
 
 void TSongListPanel::FileListBox2DblClick() {
-    handSelected(FileListBox2, AppendVideo);
+    if (const QString name = selectedName(FileListBox2); !name.isEmpty())
+        emit VideoChosen(name);
 }
 
 void TSongListPanel::FileListBox3DblClick() {
-    handSelected(FileListBox3, AppendPowerPoint);
+    if (const QString name = selectedName(FileListBox3); !name.isEmpty())
+        emit PowerPointChosen(name);
 }
 
 void TSongListPanel::FileListBox4DblClick() {
-    if (OpenBible && !FileListBox4->FileName().isEmpty())
-        OpenBible(FileListBox4->FileName());
+    if (!FileListBox4->FileName().isEmpty())
+        emit BibleChosen(FileListBox4->FileName());
 }
 
 void TSongListPanel::Button1Click() {

@@ -12,7 +12,7 @@ class TFileListBox;
 
 // The operator's library in the lower left of the main window: the songs with the title and word finders,
 // and the file lists of the resources folder's Bibles, Audio, Video and PowerPoint subfolders. Drags start
-// here; double-clicks hand the chosen song or file to the schedule through the hooks below.
+// here; double-clicks tell of the chosen song or file by the signals below.
 class TSongListPanel : public QWidget {
     Q_OBJECT
 public:
@@ -21,12 +21,16 @@ public:
     // Binds the grid and the finders to the data module's song list (none: an empty grid).
     void SetDataModule(TDM1* dataModule);
 
-    // Hooks, wired by the application: append the current song, or a file of a media list (its name
-    // without folder), to the schedule; open the verse selection for a Bible database (its full path).
-    std::function<void()> AppendSong;
-    std::function<void(const QString&fileName)> AppendAudio, AppendVideo, AppendPowerPoint;
-    std::function<void(const QString& path)> OpenBible;
+signals:
+    // The current song, or a file of a media list (its name without folder), was chosen for the schedule; a
+    // Bible database (its full path) was chosen for the verse selection.
+    void SongChosen();
+    void AudioChosen(const QString& fileName);
+    void VideoChosen(const QString& fileName);
+    void PowerPointChosen(const QString& fileName);
+    void BibleChosen(const QString& path);
 
+public:
     // Handlers.
     void DBFindKeyUp();
     void SpeedButton1Click();

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -170,9 +171,9 @@ void TSelectVerse::ListBox2Click() {
 void TSelectVerse::Button3Click() {
     const QString heading = Edit1->text();
     const QString passage = BibleText::PassageText(Memo2->toPlainText());
-    if (!AddToSchedule)
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TSelectVerse::PassageChosen)))
         throw Exception(QStringLiteral("The passage cannot be added: there is no schedule to add it to."));
-    AddToSchedule(heading, passage);
+    emit PassageChosen(heading, passage);
 }
 
 void TSelectVerse::showEvent(QShowEvent* event) {

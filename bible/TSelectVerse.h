@@ -20,9 +20,11 @@ public:
     // dataModule: the data module whose Bible queries the window reads; none: the program's DM1.
     explicit TSelectVerse(TDM1* dataModule = nullptr, QWidget* parent = nullptr);
 
-    // Appends a Bible entry to the end of the schedule; wired by the application at start-up.
-    std::function<void(const QString& heading, const QString& passage)> AddToSchedule;
+signals:
+    // The operator added the passage to the schedule; the start-up has the schedule take it.
+    void PassageChosen(const QString& heading, const QString& passage);
 
+public:
     // Opens the Bible database (its full path), lists its books and shows the window modally. A file that
     // is no Bible database throws the data layer's error and the window is not shown.
     void OpenBible(const QString& ADB);

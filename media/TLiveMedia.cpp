@@ -18,10 +18,10 @@ void TLiveMedia::AttachSession(LiveSession& session) {
 }
 
 void TLiveMedia::StopLiveMedia() {
-    if (VideoPage->FVideoLoaded)
+    if (VideoPage->VideoLoaded())
         VideoPage->StopBtnClick();
     // A show still being prepared would otherwise start over what goes live now.
-    if (SlideShowPage->FPowerPointLoaded || SlideShowPage->IsOpening())
+    if (SlideShowPage->PowerPointLoaded() || SlideShowPage->IsOpening())
         SlideShowPage->PPTCloseBtnClick();
 }
 

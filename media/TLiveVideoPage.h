@@ -35,6 +35,8 @@ public:
     QLabel *Label6, *Label2;
     QPushButton *PlayBtn, *PauseBtn, *ResumeBtn, *StopBtn, *ShowBtn, *HideBtn, *RestartBtn;
 
+    bool VideoLoaded() const { return FVideoLoaded; }
+
     bool FVideoLoaded = false;
     QString FCurrentVideo;
     float FVideoPosition = 0;

@@ -37,6 +37,8 @@ public:
     QPushButton *PPTOpenBtn, *PPTNextBtn, *PPTPreviousBtn, *PPTCloseBtn, *PPTGotoBtn;
     QLineEdit* Edit1;
 
+    bool PowerPointLoaded() const { return FPowerPointLoaded; }
+
     bool FPowerPointLoaded = false;
     QString FCurrentPPT;
     // An "Open" is preparing its presentation and the show will start when it is ready.

@@ -115,9 +115,12 @@ TEST_F(SongListPanelTest, DoubleClicksHandTheChoiceOnAndMediaListsDragOnlyAfterA
     panel.FileListBox1->SetDirectory(folder.path());
     panel.FileListBox4->SetDirectory(bibles.path());
     QStringList handed;
-    panel.AppendSong = [&] { handed << QStringLiteral("song ") + current(); };
-    panel.AppendAudio = [&](const QString& name) { handed << QStringLiteral("audio ") + name; };
-    panel.OpenBible = [&](const QString& path) { handed << QStringLiteral("bible ") + path; };
+    QObject::connect(&panel, &TSongListPanel::SongChosen, &panel,
+                     [&] { handed << QStringLiteral("song ") + current(); });
+    QObject::connect(&panel, &TSongListPanel::AudioChosen, &panel,
+                     [&](const QString& name) { handed << QStringLiteral("audio ") + name; });
+    QObject::connect(&panel, &TSongListPanel::BibleChosen, &panel,
+                     [&](const QString& path) { handed << QStringLiteral("bible ") + path; });
 
     panel.PageControl1->setCurrentIndex(2);
     QWidget* audio = panel.FileListBox1->viewport();

@@ -53,9 +53,10 @@ class SelectVerseTest : public ::testing::Test {
 protected:
     SelectVerseTest() {
         window.FormCreate();
-        window.AddToSchedule = [this](const QString& heading, const QString& passage) {
-            added.push_back({heading, passage});
-        };
+        QObject::connect(&window, &TSelectVerse::PassageChosen, &window,
+                         [this](const QString& heading, const QString& passage) {
+                             added.push_back({heading, passage});
+                         });
     }
 
     QString Write(const QString& name, const std::vector<Book>& books, const std::vector<Verse>& verses,
