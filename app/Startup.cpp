@@ -84,7 +84,7 @@ void CreateApplicationWindows(const StartupOptions& options) {
     if (MainForm) {
         MainForm->SongList->SetDataModule(DM1);
         MainForm->ScheduleList->SetDataModule(DM1);
-        MainForm->DBMemoEdit1->SetDataSource(DM1->SongData);
+        MainForm->Preview->DBMemoEdit1->SetDataSource(DM1->SongData);
     }
     create(NewSongScreen, [] { return new TNewSongScreen; });
     create(EditSongScreen, [] { return new TEditSongScreen; });
@@ -129,13 +129,14 @@ bool holdsMedia(const QAbstractItemModel* schedule, int first, int last) {
 void PrepareMediaWhenNeeded() {
     if (!MainForm)
         return;
-    QList<TMediaPlayer*> players{MainForm->WindowsMediaPlayer2, MainForm->WindowsMediaPlayer1};
+    QList<TMediaPlayer*> players{MainForm->Preview->WindowsMediaPlayer2,
+                                 MainForm->Preview->WindowsMediaPlayer1};
     if (DisplayScreen)
         players << DisplayScreen->WindowsMediaPlayer1;
     auto* start = new TMediaStart(players, MainForm);
     start->setObjectName(QStringLiteral("MediaStart"));
     // The schedule's first audio or video entry, however it came: added, dropped, loaded or recovered.
-    const QAbstractItemModel* schedule = MainForm->ListBox1->model();
+    const QAbstractItemModel* schedule = MainForm->ScheduleList->ListBox1->model();
     const auto lookAt = [start, schedule](int first, int last) {
         if (!start->IsNeeded() && holdsMedia(schedule, first, last))
             start->Need();
@@ -155,10 +156,10 @@ void PrepareMediaWhenNeeded() {
         if (!start->IsNeeded() && page && page->findChild<TMediaPlayer*>())
             start->Need();
     };
-    QTabWidget* tabs = MainForm->PageControl2;
+    QTabWidget* tabs = MainForm->Preview->PageControl2;
     QObject::connect(tabs, &QTabWidget::currentChanged, start,
                      Guarded([pageShown, tabs](int index) { pageShown(tabs->widget(index)); }));
-    QStackedWidget* pages = MainForm->PageControl3;
+    QStackedWidget* pages = MainForm->Preview->PageControl3;
     QObject::connect(pages, &QStackedWidget::currentChanged, start,
                      Guarded([pageShown, pages](int index) { pageShown(pages->widget(index)); }));
 }

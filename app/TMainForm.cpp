@@ -223,23 +223,9 @@ QWidget* TMainForm::BuildLibraryColumn() {
     Splitter1 = upperAndLower(panel3, QStringLiteral("Splitter1"), 4);
 
     ScheduleList = new TScheduleList;
-    ListBox1 = ScheduleList->ListBox1;
     Splitter1->addWidget(ScheduleList);
 
     SongList = new TSongListPanel;
-    PageControl1 = SongList->PageControl1;
-    DBFind = SongList->DBFind;
-    DBColGrid1 = SongList->DBColGrid1;
-    DBSearch = SongList->DBSearch;
-    SpeedButton1 = SongList->SpeedButton1;
-    FileListBox1 = SongList->FileListBox1;
-    FileListBox2 = SongList->FileListBox2;
-    FileListBox3 = SongList->FileListBox3;
-    FileListBox4 = SongList->FileListBox4;
-    Button1 = SongList->Button1;
-    Button2 = SongList->Button2;
-    Button6 = SongList->Button6;
-    Button7 = SongList->Button7;
     Splitter1->addWidget(SongList);
     Splitter1->setSizes({598 - 267, 267});
     // Double-clicks in the library append to the schedule.
@@ -258,75 +244,24 @@ QWidget* TMainForm::BuildPreviewColumn() {
     // The live column is made first: going live from the preview hands over to it.
     Live = new TLiveColumn;
     Preview = new TPreviewColumn(FBackgrounds);
-    Splitter2 = Preview->Splitter2;
-    PageControl3 = Preview->PageControl3;
-    SongPreviewPage = Preview->SongPreviewPage;
-    VideoPreviewPage = Preview->VideoPreviewPage;
-    PPTPreviewPage = Preview->PPTPreviewPage;
-    CategoryPanelGroup1 = Preview->CategoryPanelGroup1;
-    Panel16 = Preview->Panel16;
-    Panel6 = Preview->Panel6;
-    Panel8 = Preview->Panel8;
-    Button8 = Preview->Button8;
-    Button9 = Preview->Button9;
-    Button10 = Preview->Button10;
-    Button11 = Preview->Button11;
-    Button12 = Preview->Button12;
-    Button13 = Preview->Button13;
-    Label4 = Preview->Label4;
-    PageControl2 = Preview->PageControl2;
-    DBMemoEdit1 = Preview->DBMemoEdit1;
-    Image1 = Preview->Image1;
-    Image3 = Preview->Image3;
-    WindowsMediaPlayer1 = Preview->WindowsMediaPlayer1;
-    WindowsMediaPlayer2 = Preview->WindowsMediaPlayer2;
     return Preview;
 }
 
 QWidget* TMainForm::BuildLiveColumn() {
-    Splitter3 = Live->Splitter3;
-    PageControl5 = Live->PageControl5;
-    SongViewPage = Live->SongViewPage;
-    CategoryPanelGroup2 = Live->CategoryPanelGroup2;
-    PageControl4 = Live->PageControl4;
-    Image2 = Live->Image2;
 
     // The live media pages follow the sections page.
     LiveMedia = new TLiveMedia(this);
     Live->AddMediaPage(ScheduleEntry::Video, LiveMedia->VideoPage);
     Live->AddMediaPage(ScheduleEntry::PowerPoint, LiveMedia->SlideShowPage);
-    TLiveVideoPage* video = LiveMedia->VideoPage;
-    VideoViewPage = video;
-    Label6 = video->Label6;
-    Label2 = video->Label2;
-    PlayBtn = video->PlayBtn;
-    PauseBtn = video->PauseBtn;
-    ResumeBtn = video->ResumeBtn;
-    StopBtn = video->StopBtn;
-    ShowBtn = video->ShowBtn;
-    HideBtn = video->HideBtn;
-    RestartBtn = video->RestartBtn;
-    TSlideShowPage* slides = LiveMedia->SlideShowPage;
-    PPTView = slides;
-    Label5 = slides->Label5;
-    Label7 = slides->Label7;
-    PPTOpenBtn = slides->PPTOpenBtn;
-    PPTNextBtn = slides->PPTNextBtn;
-    PPTPreviousBtn = slides->PPTPreviousBtn;
-    PPTCloseBtn = slides->PPTCloseBtn;
-    Edit1 = slides->Edit1;
-    PPTGotoBtn = slides->PPTGotoBtn;
     return Live;
 }
 
 void TMainForm::FormCreate() {
     FConnectionString = ConnectionConfig::ReadConnectionString(FConfigPath);
     FFrame->SetCloseStyleCompact(true);
-    PageControl1->setCurrentIndex(0);
-    PageControl2->setCurrentIndex(0);
-    PageControl4->setCurrentIndex(0);
-    PageControl3->setCurrentIndex(0);
-    PageControl5->setCurrentIndex(0);
+    SongList->PageControl1->setCurrentIndex(0);
+    Preview->ShowFirstPages();
+    Live->ShowFirstPages();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -355,16 +290,13 @@ void TMainForm::FormShow() {
     if (SetupForm)
         SetupForm->SetupStyleSelect();
     if (FBackgrounds) {
-        Image3->SetPicture(FBackgrounds->DefaultPicture());
+        Preview->ShowDefault(FBackgrounds->DefaultPicture());
         // Before anything went live, the live background is the Default picture.
         if (FSession && FSession->LiveBackground().isNull())
             FSession->ReloadLiveBackground();
     }
     const QString location = DM1 ? DM1->DataLocation() : QString();
-    FileListBox1->SetDirectory(location + QStringLiteral("/Audio"));
-    FileListBox2->SetDirectory(location + QStringLiteral("/Video"));
-    FileListBox3->SetDirectory(location + QStringLiteral("/PowerPoint"));
-    FileListBox4->SetDirectory(location + QStringLiteral("/Bibles"));
+    SongList->SetResourcesFolder(location);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -386,7 +318,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool TMainForm::FormMouseWheel(QWheelEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
-    for (TCategoryPanelGroup* group : {CategoryPanelGroup1, CategoryPanelGroup2}) {
+    for (TCategoryPanelGroup* group : {Preview->CategoryPanelGroup1, Live->CategoryPanelGroup2}) {
         if (!group->isVisible() || !group->rect().contains(group->mapFromGlobal(global)))
             continue;
         const int lines = SystemInfo().WheelScrollLines();

@@ -60,34 +60,16 @@ public:
     QAction *actExit, *actmExit, *actEdit, *actClone, *actNew, *actEdsch, *actLoad, *actmLoad, *actSave,
         *actmSave, *actAbout, *actmAbout, *actQSet, *actSetup;
 
-    // Controls, named as the Parts name them.
+    // The frame's own controls, named as the Parts name them, and the panels it composes.
     QMenuBar* ActionMainMenuBar1;
     QFrame* Panel1;
     QPushButton *Button3, *Button4, *Button5;
-    TScheduleList* ScheduleList; // owns the schedule list and its files
-    QListWidget* ListBox1;
-    QSplitter *Splitter1, *Splitter2, *Splitter3;
-    QTabWidget *PageControl1, *PageControl2, *PageControl4;
-    QStackedWidget *PageControl3, *PageControl5;
-    QWidget *SongPreviewPage, *VideoPreviewPage, *PPTPreviewPage, *SongViewPage, *VideoViewPage, *PPTView;
-    TSongListPanel* SongList; // owns the library's controls; the pointers below are its
-    QLineEdit *DBFind, *DBSearch, *Edit1;
-    TDBColGrid* DBColGrid1;
-    QPushButton* SpeedButton1;
-    TFileListBox *FileListBox1, *FileListBox2, *FileListBox3, *FileListBox4;
-    QPushButton *Button1, *Button2, *Button6, *Button7;
-    TCategoryPanelGroup *CategoryPanelGroup1, *CategoryPanelGroup2;
-    QFrame *Panel16, *Panel6, *Panel8;
-    QPushButton *Button8, *Button9, *Button10, *Button11, *Button12, *Button13;
-    QLabel *Label2, *Label4, *Label5, *Label6, *Label7;
-    TDBMemoEdit* DBMemoEdit1;
-    TPictureControl *Image1, *Image2, *Image3;
-    TMediaPlayer *WindowsMediaPlayer1, *WindowsMediaPlayer2;
-    TPreviewColumn* Preview; // owns the preview column, its entry fields and its controls above
-    TLiveColumn* Live;       // owns the live column and its controls above
-    TLiveMedia* LiveMedia;   // owns the live video and slide-show pages and their controls below
-    QPushButton *PlayBtn, *PauseBtn, *ResumeBtn, *StopBtn, *ShowBtn, *HideBtn, *RestartBtn;
-    QPushButton *PPTOpenBtn, *PPTNextBtn, *PPTPreviousBtn, *PPTCloseBtn, *PPTGotoBtn;
+    QSplitter* Splitter1;
+    TScheduleList* ScheduleList; // the schedule list and its files
+    TSongListPanel* SongList;    // the library: the song grid, the finders and the file lists
+    TPreviewColumn* Preview;     // the preview column, a view of the live session
+    TLiveColumn* Live;           // the live column, a view of the live session
+    TLiveMedia* LiveMedia;       // the live video and slide-show pages
     const TImageList& MainImages;
 
 protected:

@@ -175,3 +175,10 @@ void TSongListPanel::Button6Click() {
 void TSongListPanel::Button7Click() {
     FileListBox4->Update();
 }
+
+void TSongListPanel::SetResourcesFolder(const QString& location) {
+    FileListBox1->SetDirectory(location + QStringLiteral("/Audio"));
+    FileListBox2->SetDirectory(location + QStringLiteral("/Video"));
+    FileListBox3->SetDirectory(location + QStringLiteral("/PowerPoint"));
+    FileListBox4->SetDirectory(location + QStringLiteral("/Bibles"));
+}

@@ -20,6 +20,8 @@ public:
 
     // Binds the grid and the finders to the data module's song list (none: an empty grid).
     void SetDataModule(TDM1* dataModule);
+    // Points the file lists at the resources folder's Audio, Video, PowerPoint and Bibles subfolders.
+    void SetResourcesFolder(const QString& location);
 
 signals:
     // The current song, or a file of a media list (its name without folder), was chosen for the schedule; a

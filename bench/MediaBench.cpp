@@ -97,8 +97,8 @@ struct Program {
         // and the players are made then. Measured from that moment until the last player is made.
         PrepareMediaWhenNeeded();
         QApplication::processEvents();
-        const QList<TMediaPlayer*> players{MainForm->WindowsMediaPlayer2, MainForm->WindowsMediaPlayer1,
-                                           display};
+        const QList<TMediaPlayer*> players{MainForm->Preview->WindowsMediaPlayer2,
+                                           MainForm->Preview->WindowsMediaPlayer1, display};
         StallWatch watch;
         MainForm->ScheduleList->SetEntries(
             {ScheduleEntry::MakeVideoEntry(QStringLiteral("clip.mp4"), dir.path())});
@@ -118,9 +118,9 @@ struct Program {
     }
     // Previews the video, plays it there to 5 s and hands it on, as the operator does.
     void PreviewAndHandOn() {
-        MainForm->ListBox1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-        MainForm->Preview->ListBox1DblClick(MainForm->ListBox1);
-        TMediaPlayer* preview = MainForm->WindowsMediaPlayer2;
+        MainForm->ScheduleList->ListBox1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        MainForm->Preview->ListBox1DblClick(MainForm->ScheduleList->ListBox1);
+        TMediaPlayer* preview = MainForm->Preview->WindowsMediaPlayer2;
         waitFor([&] { return preview->IsReady(); });
         preview->controls.play();
         waitFor([&] { return preview->controls.currentPosition() >= 5.0; });

@@ -110,3 +110,8 @@ QVector<TSectionMemo*> TLiveColumn::LiveMemos() const {
             memos << memo;
     return memos;
 }
+
+void TLiveColumn::ShowFirstPages() {
+    PageControl4->setCurrentIndex(0);
+    PageControl5->setCurrentIndex(0);
+}

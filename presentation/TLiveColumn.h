@@ -34,6 +34,8 @@ public:
     // Shows the clicked section on the display window.
     void MemoClick(TSectionMemo* memo);
     void CategoryPanelCollapse(TCategoryPanel* panel);
+    // The sections page and the background tab, as the window starts.
+    void ShowFirstPages();
     // The live memos, top to bottom.
     QVector<TSectionMemo*> LiveMemos() const;
 

@@ -270,3 +270,8 @@ void TPreviewColumn::ShowDefault(const std::optional<QImage>& picture) {
     if (picture)
         Image3->SetPicture(*picture);
 }
+
+void TPreviewColumn::ShowFirstPages() {
+    PageControl2->setCurrentIndex(0);
+    PageControl3->setCurrentIndex(0);
+}

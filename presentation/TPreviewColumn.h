@@ -58,6 +58,8 @@ public:
     void Button13Click() { Panel8DblClick(); }
     // The "Default" tab shows the stored default background, when its name resolved.
     void ShowDefault(const std::optional<QImage>& picture);
+    // The song page and the first lower tab, as the window starts.
+    void ShowFirstPages();
     // The preview memos, top to bottom.
     QVector<TSectionMemo*> PreviewMemos() const;
 

@@ -14,6 +14,7 @@
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 #include "tests/support/WidgetDriver.h"
 
 #include <QAction>
@@ -88,8 +89,10 @@ TEST_F(MainFormTest, ShowingCentresOnMonitorZeroAndCoversMonitorOneWithTheDispla
     EXPECT_EQ(DisplayScreen->geometry(), QRect(1600, 0, 1280, 720));
     EXPECT_FALSE(DisplayScreen->WindowsMediaPlayer1->isVisible());
     EXPECT_GT(SetupForm->StyleSelect->count(), 0) << "the theme list is filled";
-    EXPECT_EQ(MainForm->FileListBox1->Directory(), ResourcesFolder() + QStringLiteral("/Audio"));
-    EXPECT_EQ(MainForm->FileListBox4->Directory(), ResourcesFolder() + QStringLiteral("/Bibles"));
+    EXPECT_EQ(MainControl<TFileListBox>("FileListBox1")->Directory(),
+              ResourcesFolder() + QStringLiteral("/Audio"));
+    EXPECT_EQ(MainControl<TFileListBox>("FileListBox4")->Directory(),
+              ResourcesFolder() + QStringLiteral("/Bibles"));
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
 }
 
@@ -105,40 +108,42 @@ TEST_F(MainFormTest, AMissingSubfolderStopsTheFileListsThereButTheWindowOpens) {
     ShowMainWindow();
     ASSERT_EQ(services.Messages.Errors.size(), 1);
     EXPECT_TRUE(services.Messages.Errors[0].contains(ResourcesFolder() + QStringLiteral("/PowerPoint")));
-    EXPECT_EQ(MainForm->FileListBox2->Directory(), ResourcesFolder() + QStringLiteral("/Video"));
-    EXPECT_EQ(MainForm->FileListBox2->count(), 1);
-    EXPECT_EQ(MainForm->FileListBox3->Directory(), QDir::currentPath());
-    EXPECT_EQ(MainForm->FileListBox4->Directory(), QDir::currentPath()) << "the lists after it stay put";
+    EXPECT_EQ(MainControl<TFileListBox>("FileListBox2")->Directory(),
+              ResourcesFolder() + QStringLiteral("/Video"));
+    EXPECT_EQ(MainControl<TFileListBox>("FileListBox2")->count(), 1);
+    EXPECT_EQ(MainControl<TFileListBox>("FileListBox3")->Directory(), QDir::currentPath());
+    EXPECT_EQ(MainControl<TFileListBox>("FileListBox4")->Directory(), QDir::currentPath())
+        << "the lists after it stay put";
     EXPECT_TRUE(MainForm->isVisible());
 }
 
 TEST_F(MainFormTest, TheWheelOverASectionGroupScrollsItWhateverHasTheFocus) {
     ShowMainWindow();
-    fillGroup(MainForm->CategoryPanelGroup1);
-    fillGroup(MainForm->CategoryPanelGroup2);
+    fillGroup(MainControl<TCategoryPanelGroup>("CategoryPanelGroup1"));
+    fillGroup(MainControl<TCategoryPanelGroup>("CategoryPanelGroup2"));
     for (int i = 0; i < 200; ++i)
-        MainForm->ListBox1->addItem(QStringLiteral("entry %1").arg(i));
-    MainForm->ListBox1->setFocus();
-    QScrollBar* preview = MainForm->CategoryPanelGroup1->verticalScrollBar();
-    QScrollBar* live = MainForm->CategoryPanelGroup2->verticalScrollBar();
-    QScrollBar* schedule = MainForm->ListBox1->verticalScrollBar();
+        MainControl<QListWidget>("ListBox1")->addItem(QStringLiteral("entry %1").arg(i));
+    MainControl<QListWidget>("ListBox1")->setFocus();
+    QScrollBar* preview = MainControl<TCategoryPanelGroup>("CategoryPanelGroup1")->verticalScrollBar();
+    QScrollBar* live = MainControl<TCategoryPanelGroup>("CategoryPanelGroup2")->verticalScrollBar();
+    QScrollBar* schedule = MainControl<QListWidget>("ListBox1")->verticalScrollBar();
 
-    wheelOver(MainForm->CategoryPanelGroup1);
+    wheelOver(MainControl<TCategoryPanelGroup>("CategoryPanelGroup1"));
     EXPECT_EQ(preview->value(), 3 * preview->singleStep());
     EXPECT_EQ(live->value(), 0);
     EXPECT_EQ(schedule->value(), 0) << "the focused schedule list does not move";
-    wheelOver(MainForm->CategoryPanelGroup1, 120);
+    wheelOver(MainControl<TCategoryPanelGroup>("CategoryPanelGroup1"), 120);
     EXPECT_EQ(preview->value(), 0);
 
-    wheelOver(MainForm->CategoryPanelGroup2);
+    wheelOver(MainControl<TCategoryPanelGroup>("CategoryPanelGroup2"));
     EXPECT_EQ(live->value(), 3 * live->singleStep());
 
-    wheelOver(MainForm->DBMemoEdit1);
+    wheelOver(MainControl<TDBMemoEdit>("DBMemoEdit1"));
     EXPECT_EQ(preview->value(), 0) << "outside both groups neither scrolls";
     EXPECT_EQ(live->value(), 3 * live->singleStep());
 
     services.System.WheelLines = 0;
-    wheelOver(MainForm->CategoryPanelGroup1);
+    wheelOver(MainControl<TCategoryPanelGroup>("CategoryPanelGroup1"));
     EXPECT_EQ(preview->value(), 0);
     EXPECT_EQ(schedule->value(), 0);
 }
@@ -162,7 +167,7 @@ TEST_F(MainFormTest, EveryCommandOpensItsWindowModally) {
     ShowMainWindow();
     // "Shd Song" opens its window on a selected song entry only.
     MainForm->ScheduleList->AppendSong();
-    MainForm->ListBox1->setCurrentRow(0);
+    MainControl<QListWidget>("ListBox1")->setCurrentRow(0);
     const std::pair<QAction*, QWidget*> commands[] = {
         {MainForm->actEdit, EditSongScreen}, {MainForm->actClone, NewSongScreen},
         {MainForm->actNew, NewSongScreen},   {MainForm->actEdsch, EditScheduleSong},

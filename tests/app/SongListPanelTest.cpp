@@ -5,6 +5,7 @@
 #include "controls/TFileListBox.h"
 #include "data/TDM1.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 #include "tests/support/WidgetDriver.h"
 
 #include <QDir>
@@ -153,12 +154,13 @@ TEST_F(AppFixture, TypingATitleMovesTheSongGridAndTheVersesFollow) {
         "insert into Songs (ID, Name, Verses) values (5, 'Be Still', 'Verse 1\nBe still my soul')"));
     StartUp();
     ShowMainWindow();
-    EXPECT_EQ(MainForm->DBColGrid1->model()->rowCount(), 2);
-    EXPECT_EQ(MainForm->DBMemoEdit1->toPlainText(), QStringLiteral("Verse 1\nLine"));
-    QTest::keyClicks(MainForm->DBFind, QStringLiteral("be"));
-    EXPECT_EQ(MainForm->DBColGrid1->currentIndex().row(), 1);
-    EXPECT_EQ(MainForm->DBMemoEdit1->toPlainText(), QStringLiteral("Verse 1\nBe still my soul"));
-    EXPECT_TRUE(MainForm->DBMemoEdit1->isReadOnly());
-    EXPECT_TRUE(MainForm->DBColGrid1->ReadOnly());
+    EXPECT_EQ(MainControl<TDBColGrid>("DBColGrid1")->model()->rowCount(), 2);
+    EXPECT_EQ(MainControl<TDBMemoEdit>("DBMemoEdit1")->toPlainText(), QStringLiteral("Verse 1\nLine"));
+    QTest::keyClicks(MainControl<QLineEdit>("DBFind"), QStringLiteral("be"));
+    EXPECT_EQ(MainControl<TDBColGrid>("DBColGrid1")->currentIndex().row(), 1);
+    EXPECT_EQ(MainControl<TDBMemoEdit>("DBMemoEdit1")->toPlainText(),
+              QStringLiteral("Verse 1\nBe still my soul"));
+    EXPECT_TRUE(MainControl<TDBMemoEdit>("DBMemoEdit1")->isReadOnly());
+    EXPECT_TRUE(MainControl<TDBColGrid>("DBColGrid1")->ReadOnly());
     EXPECT_TRUE(services.Messages.Errors.isEmpty()) << services.Messages.Errors.join(u'\n').toStdString();
 }

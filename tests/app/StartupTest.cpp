@@ -13,6 +13,7 @@
 #include "setup/TQuickSetup.h"
 #include "setup/TSetupForm.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 
 #include <QFile>
 #include <QImage>
@@ -83,8 +84,8 @@ TEST_F(StartUpTest, OnlyTheDefaultBuiltInPictureIsReadAtStartTheOthersWhenTheCho
     ShowMainWindow();
     ASSERT_EQ(DM1->DefaultBackground(), QStringLiteral("SYSIMAGEImage4"));
     const auto builtIn = [](int i) { return QImage(QStringLiteral(":/backgrounds/Image%1.jpg").arg(i)); };
-    EXPECT_EQ(MainForm->Image3->Picture(), builtIn(4));
-    EXPECT_EQ(MainForm->Image2->Picture(), builtIn(4));
+    EXPECT_EQ(MainControl<TPictureControl>("Image3")->Picture(), builtIn(4));
+    EXPECT_EQ(MainControl<TPictureControl>("Image2")->Picture(), builtIn(4));
     for (int i = 1; i <= 9; ++i)
         EXPECT_EQ(Backgrounds->IsBuiltInRead(i), i == 4) << "picture " << i;
 

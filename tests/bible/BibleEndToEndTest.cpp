@@ -5,6 +5,7 @@
 #include "schedule/TScheduleList.h"
 #include "tests/bible/BibleFiles.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 #include "tools/LibraryCreator.h"
 
 #include <QApplication>
@@ -77,11 +78,12 @@ TEST_F(BibleEndToEnd, AVerseChosenInTheBibleWindowIsAddedAtTheEndOfTheSchedule) 
     ShowMainWindow();
     MainForm->ScheduleList->AppendSong();
     ASSERT_EQ(MainForm->ScheduleList->Count(), 1);
-    MainForm->PageControl1->setCurrentWidget(MainForm->FileListBox4->parentWidget());
-    QTRY_VERIFY(MainForm->FileListBox4->isVisible());
+    MainControl<QTabWidget>("PageControl1")
+        ->setCurrentWidget(MainControl<TFileListBox>("FileListBox4")->parentWidget());
+    QTRY_VERIFY(MainControl<TFileListBox>("FileListBox4")->isVisible());
 
     // A double-click beside the files chooses nothing and opens nothing.
-    MainForm->FileListBox4->setCurrentItem(nullptr);
+    MainControl<TFileListBox>("FileListBox4")->setCurrentItem(nullptr);
     bool opened = false;
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, SelectVerse, [&opened] {
@@ -91,14 +93,14 @@ TEST_F(BibleEndToEnd, AVerseChosenInTheBibleWindowIsAddedAtTheEndOfTheSchedule) 
         }
     });
     guard.start(10);
-    QTest::mouseDClick(MainForm->FileListBox4->viewport(), Qt::LeftButton, {},
-                       QPoint(10, MainForm->FileListBox4->viewport()->height() - 5));
+    QTest::mouseDClick(MainControl<TFileListBox>("FileListBox4")->viewport(), Qt::LeftButton, {},
+                       QPoint(10, MainControl<TFileListBox>("FileListBox4")->viewport()->height() - 5));
     guard.stop();
     EXPECT_FALSE(opened);
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
 
     // A broken Bible is reported and no window opens.
-    doubleClickItem(MainForm->FileListBox4, QStringLiteral("Broken.db"));
+    doubleClickItem(MainControl<TFileListBox>("FileListBox4"), QStringLiteral("Broken.db"));
     ASSERT_EQ(services.Messages.Errors.size(), 1);
     EXPECT_TRUE(services.Messages.Errors.first().contains(QStringLiteral("no such table: Bible")))
         << services.Messages.Errors.first().toStdString();
@@ -125,7 +127,7 @@ TEST_F(BibleEndToEnd, AVerseChosenInTheBibleWindowIsAddedAtTheEndOfTheSchedule) 
         QTest::mouseClick(SelectVerse->Button3, Qt::LeftButton);
         SelectVerse->findChild<QToolButton*>(QStringLiteral("actExitButton"))->click();
     });
-    doubleClickItem(MainForm->FileListBox4, QStringLiteral("KJV.db"));
+    doubleClickItem(MainControl<TFileListBox>("FileListBox4"), QStringLiteral("KJV.db"));
     EXPECT_TRUE(ran);
     EXPECT_FALSE(SelectVerse->isVisible());
 
@@ -138,6 +140,6 @@ TEST_F(BibleEndToEnd, AVerseChosenInTheBibleWindowIsAddedAtTheEndOfTheSchedule) 
     EXPECT_EQ(MainForm->ScheduleList->Entry(1),
               QStringLiteral("1#D") + heading + QStringLiteral("#D #D") + heading + QStringLiteral("#D") +
                   passage + QStringLiteral("#D") + heading + QStringLiteral("\r\nEOF"));
-    EXPECT_EQ(MainForm->ListBox1->count(), 2);
+    EXPECT_EQ(MainControl<QListWidget>("ListBox1")->count(), 2);
     EXPECT_EQ(services.Messages.Errors.size(), 1);
 }

@@ -7,6 +7,7 @@
 #include "editing/TEditSongScreen.h"
 #include "schedule/ScheduleEntry.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 #include "tests/support/WidgetDriver.h"
 
 #include <QAction>
@@ -29,10 +30,11 @@ TEST_F(EditSongEndToEndTest, EditedWordsReachThePreviewAndTheSchedule) {
     StartUp();
     ShowMainWindow();
     // Make the second song current in the song grid, as the operator does with a click.
-    const QModelIndex second = MainForm->DBColGrid1->model()->index(1, 0);
-    QTest::mouseClick(MainForm->DBColGrid1->viewport(), Qt::LeftButton, {},
-                      MainForm->DBColGrid1->visualRect(second).center());
-    ASSERT_EQ(MainForm->DBColGrid1->currentIndex().data().toString(), QStringLiteral("Cornerstone"));
+    const QModelIndex second = MainControl<TDBColGrid>("DBColGrid1")->model()->index(1, 0);
+    QTest::mouseClick(MainControl<TDBColGrid>("DBColGrid1")->viewport(), Qt::LeftButton, {},
+                      MainControl<TDBColGrid>("DBColGrid1")->visualRect(second).center());
+    ASSERT_EQ(MainControl<TDBColGrid>("DBColGrid1")->currentIndex().data().toString(),
+              QStringLiteral("Cornerstone"));
 
     const QString failure = DriveModal(
         EditSongScreen, [] { MainForm->actEdit->trigger(); },
@@ -52,17 +54,20 @@ TEST_F(EditSongEndToEndTest, EditedWordsReachThePreviewAndTheSchedule) {
     EXPECT_EQ(
         library->Scalar(QStringLiteral("select Verses from Songs where Name = 'Cornerstone'")).toString(),
         words);
-    EXPECT_EQ(MainForm->DBMemoEdit1->toPlainText(), words);
+    EXPECT_EQ(MainControl<TDBMemoEdit>("DBMemoEdit1")->toPlainText(), words);
 
     // Double-click the song onto the schedule: the new entry carries the new words.
-    const QPoint at = MainForm->DBColGrid1->visualRect(MainForm->DBColGrid1->currentIndex()).center();
-    QWidget* grid = MainForm->DBColGrid1->viewport();
+    const QPoint at = MainControl<TDBColGrid>("DBColGrid1")
+                          ->visualRect(MainControl<TDBColGrid>("DBColGrid1")->currentIndex())
+                          .center();
+    QWidget* grid = MainControl<TDBColGrid>("DBColGrid1")->viewport();
     QTest::mousePress(grid, Qt::LeftButton, {}, at);
     QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
     QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
-    ASSERT_EQ(MainForm->ListBox1->count(), 1);
-    const QStringList fields = ScheduleEntry::SplitSongEntry(MainForm->ListBox1->item(0)->text());
+    ASSERT_EQ(MainControl<QListWidget>("ListBox1")->count(), 1);
+    const QStringList fields =
+        ScheduleEntry::SplitSongEntry(MainControl<QListWidget>("ListBox1")->item(0)->text());
     EXPECT_EQ(fields[3], QStringLiteral("Cornerstone"));
     EXPECT_EQ(fields[4], words);
 }

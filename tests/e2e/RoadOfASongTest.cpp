@@ -10,6 +10,7 @@
 #include "presentation/TSectionMemo.h"
 #include "setup/TBackgroundEdit.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 #include "tests/support/Pictures.h"
 
 #include <QLineEdit>
@@ -64,24 +65,27 @@ TEST_F(RoadOfASongTest, FromTheLibraryToTheProjector) {
     ASSERT_EQ(DisplayScreen->geometry(), QRect(QPoint(1920, 0), display));
 
     // Find the song by the start of its title and double-click it onto the schedule.
-    QTest::keyClicks(MainForm->DBFind, QStringLiteral("Ama"));
-    const QModelIndex current = MainForm->DBColGrid1->currentIndex();
+    QTest::keyClicks(MainControl<QLineEdit>("DBFind"), QStringLiteral("Ama"));
+    const QModelIndex current = MainControl<TDBColGrid>("DBColGrid1")->currentIndex();
     ASSERT_EQ(current.data().toString(), QStringLiteral("Amazing Grace"));
-    doubleClick(MainForm->DBColGrid1->viewport(), MainForm->DBColGrid1->visualRect(current).center());
-    ASSERT_EQ(MainForm->ListBox1->count(), 1);
+    doubleClick(MainControl<TDBColGrid>("DBColGrid1")->viewport(),
+                MainControl<TDBColGrid>("DBColGrid1")->visualRect(current).center());
+    ASSERT_EQ(MainControl<QListWidget>("ListBox1")->count(), 1);
 
     // Open the new entry in the preview.
-    doubleClick(MainForm->ListBox1->viewport(),
-                MainForm->ListBox1->visualItemRect(MainForm->ListBox1->item(0)).center());
+    doubleClick(MainControl<QListWidget>("ListBox1")->viewport(),
+                MainControl<QListWidget>("ListBox1")
+                    ->visualItemRect(MainControl<QListWidget>("ListBox1")->item(0))
+                    .center());
     const QVector<TSectionMemo*> previewMemos = MainForm->Preview->PreviewMemos();
     ASSERT_EQ(previewMemos.size(), 2);
-    EXPECT_EQ(MainForm->Image1->Picture(), BackgroundEdit->Image7->Picture());
+    EXPECT_EQ(MainControl<TPictureControl>("Image1")->Picture(), BackgroundEdit->Image7->Picture());
 
     // Put it live from its first section.
     doubleClick(previewMemos[0]->viewport(), QPoint(10, 10));
     const QVector<TSectionMemo*> liveMemos = MainForm->Live->LiveMemos();
     ASSERT_EQ(liveMemos.size(), 2);
-    EXPECT_EQ(MainForm->Image2->Picture(), BackgroundEdit->Image7->Picture());
+    EXPECT_EQ(MainControl<TPictureControl>("Image2")->Picture(), BackgroundEdit->Image7->Picture());
 
     // Send the first live section to the display window.
     QTest::mouseClick(liveMemos[0]->viewport(), Qt::LeftButton, {}, QPoint(10, 10));

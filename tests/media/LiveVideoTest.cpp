@@ -15,6 +15,7 @@
 #include "schedule/TScheduleList.h"
 #include "setup/BackgroundCatalogue.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 #include "tests/support/ScheduleEntries.h"
 #include "tests/support/SystemLeakSuppressions.h"
 
@@ -78,8 +79,8 @@ protected:
         append(ScheduleEntry::MakeVideoEntry(name, DM1->DataLocation()));
     }
     void open(int row) {
-        MainForm->ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-        MainForm->Preview->ListBox1DblClick(MainForm->ListBox1);
+        MainControl<QListWidget>("ListBox1")->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        MainForm->Preview->ListBox1DblClick(MainControl<QListWidget>("ListBox1"));
     }
     static bool loaded(TMediaPlayer* player) {
         return WaitUntil(
@@ -91,11 +92,11 @@ protected:
     }
     // Plays the previewed video to about the given second and hands it on with a double-click on the bar.
     void previewToAndShow(double seconds) {
-        TMediaPlayer* preview = MainForm->WindowsMediaPlayer2;
+        TMediaPlayer* preview = MainControl<TMediaPlayer>("WindowsMediaPlayer2");
         ASSERT_TRUE(loaded(preview));
         preview->controls.play();
         ASSERT_TRUE(WaitUntil([&] { return preview->controls.currentPosition() >= seconds; }, 15000));
-        QTest::mouseDClick(MainForm->Panel6, Qt::LeftButton);
+        QTest::mouseDClick(MainControl<QFrame>("Panel6"), Qt::LeftButton);
     }
     // Waits for a frame on the display's player; returns the player's position then, in seconds.
     double firstFrameAt() {
@@ -121,23 +122,26 @@ TEST_F(LiveVideoTest, AVideoHandedOnStartsOnTheDisplayWhereThePreviewStopped) {
     open(1);
     previewToAndShow(2.5);
 
-    EXPECT_EQ(MainForm->WindowsMediaPlayer2->Player()->playbackState(), QMediaPlayer::PausedState);
-    EXPECT_EQ(MainForm->Label2->text(), QStringLiteral("clip.mp4"));
+    EXPECT_EQ(MainControl<TMediaPlayer>("WindowsMediaPlayer2")->Player()->playbackState(),
+              QMediaPlayer::PausedState);
+    EXPECT_EQ(MainControl<QLabel>("Label2")->text(), QStringLiteral("clip.mp4"));
     EXPECT_EQ(page->FCurrentVideo,
               QStringLiteral("file://") + DM1->DataLocation() + QStringLiteral("/Video/clip.mp4"));
     EXPECT_GE(page->FVideoPosition, 2.5f);
     EXPECT_LT(page->FVideoPosition, 4.0f);
-    EXPECT_EQ(MainForm->PageControl5->currentWidget(), MainForm->VideoViewPage);
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl5")->currentWidget(),
+              MainControl<QWidget>("VideoViewPage"));
     // The next entry is in the preview, its page on top, as a double-click in the schedule does.
-    EXPECT_EQ(MainForm->ListBox1->currentRow(), 2);
-    EXPECT_EQ(MainForm->PageControl3->currentWidget(), MainForm->SongPreviewPage);
+    EXPECT_EQ(MainControl<QListWidget>("ListBox1")->currentRow(), 2);
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl3")->currentWidget(),
+              MainControl<QWidget>("SongPreviewPage"));
     EXPECT_EQ(MainForm->Preview->PreviewMemos().first()->Text(), QStringLiteral("After words"));
     // Nothing plays on the display yet.
     EXPECT_FALSE(display->isVisible());
     EXPECT_FALSE(page->FVideoLoaded);
     EXPECT_NE(display->Player()->playbackState(), QMediaPlayer::PlayingState);
 
-    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("PlayBtn"), Qt::LeftButton);
     EXPECT_TRUE(page->FVideoLoaded);
     EXPECT_TRUE(display->isVisible());
     EXPECT_EQ(display->geometry(), DisplayScreen->rect()) << "the video covers the whole display";
@@ -147,13 +151,13 @@ TEST_F(LiveVideoTest, AVideoHandedOnStartsOnTheDisplayWhereThePreviewStopped) {
     EXPECT_GE(at, 2.3);
     EXPECT_LT(at, 4.5);
 
-    QTest::mouseClick(MainForm->PauseBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("PauseBtn"), Qt::LeftButton);
     EXPECT_EQ(display->Player()->playbackState(), QMediaPlayer::PausedState);
     const double paused = display->controls.currentPosition();
-    QTest::mouseClick(MainForm->ResumeBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("ResumeBtn"), Qt::LeftButton);
     EXPECT_EQ(display->Player()->playbackState(), QMediaPlayer::PlayingState);
     EXPECT_GE(display->controls.currentPosition(), paused - 0.1) << "resume goes on from the pause";
-    QTest::mouseClick(MainForm->RestartBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("RestartBtn"), Qt::LeftButton);
     EXPECT_EQ(display->Player()->playbackState(), QMediaPlayer::PlayingState);
     EXPECT_LT(display->controls.currentPosition(), 1.0) << "restart runs from the beginning";
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
@@ -162,7 +166,8 @@ TEST_F(LiveVideoTest, AVideoHandedOnStartsOnTheDisplayWhereThePreviewStopped) {
 // The media system starts when the schedule first gets audio or video, not with the program: the players
 // are made then, and the first video plays as usual, its frames drawn over the whole display.
 TEST_F(LiveVideoTest, ThePlayersAreMadeWhenTheScheduleFirstGetsMediaAndTheVideoFillsTheDisplay) {
-    const QList<TMediaPlayer*> players{MainForm->WindowsMediaPlayer1, MainForm->WindowsMediaPlayer2, display};
+    const QList<TMediaPlayer*> players{MainControl<TMediaPlayer>("WindowsMediaPlayer1"),
+                                       MainControl<TMediaPlayer>("WindowsMediaPlayer2"), display};
     const auto allMade = [&] {
         return std::all_of(players.begin(), players.end(),
                            [](TMediaPlayer* player) { return player->HasPlayer(); });
@@ -180,13 +185,13 @@ TEST_F(LiveVideoTest, ThePlayersAreMadeWhenTheScheduleFirstGetsMediaAndTheVideoF
     EXPECT_TRUE(WaitUntil(allMade, 15000));
     open(2);
     previewToAndShow(1.0);
-    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("PlayBtn"), Qt::LeftButton);
     const auto* surface = display->findChild<TVideoSurface*>(QStringLiteral("Video"));
     ASSERT_TRUE(surface);
     const QSize screen = DisplayScreen->size() * DisplayScreen->devicePixelRatio();
     EXPECT_TRUE(WaitUntil([&] { return surface->Picture().size() == screen; }, 15000))
         << "the picture is stretched over the display";
-    QTest::mouseClick(MainForm->StopBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("StopBtn"), Qt::LeftButton);
     EXPECT_FALSE(display->isVisible());
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
 }
@@ -195,11 +200,12 @@ TEST_F(LiveVideoTest, ThePlayersAreMadeWhenTheScheduleFirstGetsMediaAndTheVideoF
 TEST_F(LiveVideoTest, TheAudioTabShownFirstStartsTheMediaSystem) {
     PrepareMediaWhenNeeded();
     EXPECT_FALSE(display->HasPlayer());
-    QWidget* audioTab = MainForm->WindowsMediaPlayer1->parentWidget();
-    MainForm->PageControl2->setCurrentWidget(audioTab);
-    ASSERT_EQ(MainForm->PageControl2->currentWidget(), audioTab);
-    EXPECT_TRUE(
-        WaitUntil([&] { return display->HasPlayer() && MainForm->WindowsMediaPlayer1->HasPlayer(); }, 15000));
+    QWidget* audioTab = MainControl<TMediaPlayer>("WindowsMediaPlayer1")->parentWidget();
+    MainControl<QTabWidget>("PageControl2")->setCurrentWidget(audioTab);
+    ASSERT_EQ(MainControl<QTabWidget>("PageControl2")->currentWidget(), audioTab);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return display->HasPlayer() && MainControl<TMediaPlayer>("WindowsMediaPlayer1")->HasPlayer(); },
+        15000));
 }
 
 TEST_F(LiveVideoTest, HiddenVideoPlaysOnAndTheNextShowStopsIt) {
@@ -208,40 +214,41 @@ TEST_F(LiveVideoTest, HiddenVideoPlaysOnAndTheNextShowStopsIt) {
     append(OneVerseSongEntry(QStringLiteral("Song")));
     // Audio plays in the preview while the video and then a song go live.
     open(0);
-    TMediaPlayer* audio = MainForm->WindowsMediaPlayer1;
+    TMediaPlayer* audio = MainControl<TMediaPlayer>("WindowsMediaPlayer1");
     ASSERT_TRUE(loaded(audio));
     audio->controls.play();
     open(1);
     previewToAndShow(0.5);
-    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("PlayBtn"), Qt::LeftButton);
     ASSERT_GE(firstFrameAt(), 0.0);
-    QTest::mouseClick(MainForm->HideBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("HideBtn"), Qt::LeftButton);
     EXPECT_FALSE(display->isVisible());
     EXPECT_EQ(display->Player()->playbackState(), QMediaPlayer::PlayingState) << "hidden, it plays on";
     EXPECT_TRUE(page->FVideoLoaded);
-    QTest::mouseClick(MainForm->ShowBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("ShowBtn"), Qt::LeftButton);
     EXPECT_TRUE(display->isVisible());
 
     // The song in the preview goes live from its bar: the video stops and the display shows the background.
-    ASSERT_EQ(MainForm->ListBox1->currentRow(), 2);
-    QTest::mouseDClick(MainForm->Panel16, Qt::LeftButton);
+    ASSERT_EQ(MainControl<QListWidget>("ListBox1")->currentRow(), 2);
+    QTest::mouseDClick(MainControl<QFrame>("Panel16"), Qt::LeftButton);
     EXPECT_FALSE(page->FVideoLoaded);
     EXPECT_FALSE(display->isVisible());
     EXPECT_NE(display->Player()->playbackState(), QMediaPlayer::PlayingState);
     EXPECT_EQ(display->controls.currentPosition(), 0.0) << "stopped and rewound";
-    EXPECT_EQ(MainForm->PageControl5->currentWidget(), MainForm->SongViewPage);
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl5")->currentWidget(),
+              MainControl<QWidget>("SongViewPage"));
     EXPECT_EQ(audio->Player()->playbackState(), QMediaPlayer::PlayingState) << "the preview's audio goes on";
     // What was handed on stays for another "Play".
-    EXPECT_EQ(MainForm->Label2->text(), QStringLiteral("clip.mp4"));
+    EXPECT_EQ(MainControl<QLabel>("Label2")->text(), QStringLiteral("clip.mp4"));
     EXPECT_FALSE(page->FCurrentVideo.isEmpty());
 }
 
 TEST_F(LiveVideoTest, PlayBeforeAnyShowCoversTheDisplayWithAnEmptyPlayer) {
-    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("PlayBtn"), Qt::LeftButton);
     EXPECT_TRUE(page->FVideoLoaded);
     EXPECT_TRUE(display->isVisible());
     EXPECT_EQ(display->URL(), QString());
-    EXPECT_EQ(MainForm->Label2->text(), QStringLiteral("No Video Selected"));
+    EXPECT_EQ(MainControl<QLabel>("Label2")->text(), QStringLiteral("No Video Selected"));
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
 }
 
@@ -249,11 +256,11 @@ TEST_F(LiveVideoTest, StopShowsTheDisplayAgainAndPaintsTheBackgroundOnlyWhenTher
     DisplayScreen->BlackScreen();
     const QImage black = DisplayScreen->Surface();
     DisplayScreen->hide();
-    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("PlayBtn"), Qt::LeftButton);
     // No live background: no Default picture and no background name live.
     Backgrounds->SetDefaultPicture(QImage());
     Session->ReloadLiveBackground();
-    QTest::mouseClick(MainForm->StopBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("StopBtn"), Qt::LeftButton);
     EXPECT_TRUE(DisplayScreen->isVisible()) << "stop brings a hidden display back";
     EXPECT_FALSE(display->isVisible());
     EXPECT_FALSE(page->FVideoLoaded);
@@ -261,8 +268,8 @@ TEST_F(LiveVideoTest, StopShowsTheDisplayAgainAndPaintsTheBackgroundOnlyWhenTher
 
     Backgrounds->SetDefaultPicture(QImage(64, 36, QImage::Format_RGB32));
     Session->ReloadLiveBackground();
-    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
-    QTest::mouseClick(MainForm->StopBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("PlayBtn"), Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("StopBtn"), Qt::LeftButton);
     EXPECT_NE(DisplayScreen->Surface(), black) << "the live background is painted";
 }
 
@@ -271,9 +278,10 @@ TEST_F(LiveVideoTest, TheLastEntryHandedOnIsPreviewedAgain) {
     appendVideo();
     open(1);
     previewToAndShow(0.2);
-    EXPECT_EQ(MainForm->ListBox1->currentRow(), 1);
-    EXPECT_EQ(MainForm->PageControl3->currentWidget(), MainForm->VideoPreviewPage);
-    EXPECT_EQ(MainForm->WindowsMediaPlayer2->URL(), page->FCurrentVideo);
+    EXPECT_EQ(MainControl<QListWidget>("ListBox1")->currentRow(), 1);
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl3")->currentWidget(),
+              MainControl<QWidget>("VideoPreviewPage"));
+    EXPECT_EQ(MainControl<TMediaPlayer>("WindowsMediaPlayer2")->URL(), page->FCurrentVideo);
 }
 
 TEST_F(LiveVideoTest, AMissingOrUnplayableVideoIsOneMessage) {
@@ -284,17 +292,17 @@ TEST_F(LiveVideoTest, AMissingOrUnplayableVideoIsOneMessage) {
     appendVideo(QStringLiteral("gone.mp4"));
     appendVideo(QStringLiteral("junk.mp4"));
     open(0);
-    QTest::mouseDClick(MainForm->Panel6, Qt::LeftButton);
-    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    QTest::mouseDClick(MainControl<QFrame>("Panel6"), Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("PlayBtn"), Qt::LeftButton);
     const QString gone = QStringLiteral("file://") + DM1->DataLocation() + QStringLiteral("/Video/gone.mp4");
     EXPECT_EQ(services.Messages.Errors, QStringList{QStringLiteral("The media cannot be found: ") + gone});
     EXPECT_TRUE(page->FVideoLoaded);
 
     services.Messages.Errors.clear();
     open(1);
-    QTest::mouseDClick(MainForm->Panel6, Qt::LeftButton);
+    QTest::mouseDClick(MainControl<QFrame>("Panel6"), Qt::LeftButton);
     EXPECT_FALSE(page->FVideoLoaded) << "the new show stopped the old video";
-    QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("PlayBtn"), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return !services.Messages.Errors.isEmpty(); }, 15000));
     QTest::qWait(200);
     EXPECT_EQ(services.Messages.Errors.size(), 1) << services.Messages.Errors.join(u'|').toStdString();
@@ -323,20 +331,21 @@ TEST_F(LiveVideoTest, AnEmptyOrCutOffVideoIsRefusedAtOnceByName) {
         file.close();
         appendVideo(c.Name);
         services.Messages.Errors.clear();
-        open(MainForm->ListBox1->count() - 1);
+        open(MainControl<QListWidget>("ListBox1")->count() - 1);
         const QString message = QStringLiteral("The media cannot be played: file://") + DM1->DataLocation() +
                                 QStringLiteral("/Video/") + c.Name + QStringLiteral(" (") + c.Problem +
                                 QStringLiteral(")");
         // The preview says so in its player.
-        EXPECT_EQ(MainForm->WindowsMediaPlayer2->LastError(), message) << c.Name.toStdString();
+        EXPECT_EQ(MainControl<TMediaPlayer>("WindowsMediaPlayer2")->LastError(), message)
+            << c.Name.toStdString();
         // Handed on, the display's player refuses it before the operator presses "Play", and once.
-        QTest::mouseDClick(MainForm->Panel6, Qt::LeftButton);
+        QTest::mouseDClick(MainControl<QFrame>("Panel6"), Qt::LeftButton);
         EXPECT_EQ(services.Messages.Errors, QStringList{message}) << c.Name.toStdString();
-        QTest::mouseClick(MainForm->PlayBtn, Qt::LeftButton);
+        QTest::mouseClick(MainControl<QPushButton>("PlayBtn"), Qt::LeftButton);
         EXPECT_EQ(services.Messages.Errors, QStringList{message}) << c.Name.toStdString();
         EXPECT_TRUE(!display->HasPlayer() || display->Player()->source().isEmpty())
             << "the media system never tried it";
-        QTest::mouseClick(MainForm->StopBtn, Qt::LeftButton);
+        QTest::mouseClick(MainControl<QPushButton>("StopBtn"), Qt::LeftButton);
     }
     EXPECT_TRUE(MainForm->isEnabled());
 }

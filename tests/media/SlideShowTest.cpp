@@ -15,6 +15,7 @@
 #include "schedule/TScheduleList.h"
 #include "tests/media/SlideShowFiles.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScheduleEntries.h"
 #include "tests/support/SystemLeakSuppressions.h"
@@ -72,15 +73,15 @@ protected:
 
     void append(const QString& entry) { MainForm->ScheduleList->AppendEntry(entry); }
     void open(int row) {
-        MainForm->ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-        MainForm->Preview->ListBox1DblClick(MainForm->ListBox1);
+        MainControl<QListWidget>("ListBox1")->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        MainForm->Preview->ListBox1DblClick(MainControl<QListWidget>("ListBox1"));
     }
     // Puts the presentation at the end of the schedule, previews it and hands it on with a double-click on
     // the preview's "Show" bar.
     void handOn(const QString& name) {
         append(ScheduleEntry::MakePowerPointEntry(name, DM1->DataLocation()));
-        open(MainForm->ListBox1->count() - 1);
-        QTest::mouseDClick(MainForm->Panel8, Qt::LeftButton);
+        open(MainControl<QListWidget>("ListBox1")->count() - 1);
+        QTest::mouseDClick(MainControl<QFrame>("Panel8"), Qt::LeftButton);
     }
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void gotoSlide(const QString& text) {
@@ -127,13 +128,13 @@ TEST_F(SlideShowTest, BeforeOpenTheStepsDoNothingButGotoStillChecksItsNumber) {
 }
 
 TEST_F(SlideShowTest, CloseWithNothingOpenShowsTheBackgroundThenReportsTheFailedQuit) {
-    ASSERT_TRUE(MainForm->Image2->HasPicture());
+    ASSERT_TRUE(MainControl<TPictureControl>("Image2")->HasPicture());
     DisplayScreen->hide();
     DisplayScreen->BlackScreen();
     click(page->PPTCloseBtn);
     EXPECT_TRUE(DisplayScreen->isVisible());
     EXPECT_EQ(DisplayScreen->Surface(),
-              Stretched(MainForm->Image2->Picture(), DisplayScreen->Surface().size()));
+              Stretched(MainControl<TPictureControl>("Image2")->Picture(), DisplayScreen->Surface().size()));
     EXPECT_EQ(errors(), QStringList{QStringLiteral("The slide-show program is not running.")});
     EXPECT_FALSE(page->FPowerPointLoaded);
 }
@@ -143,9 +144,9 @@ TEST_F(SlideShowTest, ShowHandsThePresentationOnAndOpenRunsItOnTheDisplayMonitor
     handOn(QStringLiteral("slides.pdf"));
     EXPECT_EQ(page->Label7->text(), QStringLiteral("slides.pdf"));
     EXPECT_EQ(page->FCurrentPPT, powerPoint(QStringLiteral("slides.pdf")));
-    EXPECT_EQ(MainForm->PageControl5->currentWidget(), page);
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl5")->currentWidget(), page);
     // The last entry is previewed again after the hand-on; nothing runs before "Open".
-    EXPECT_EQ(MainForm->ListBox1->currentRow(), 1);
+    EXPECT_EQ(MainControl<QListWidget>("ListBox1")->currentRow(), 1);
     EXPECT_EQ(TPresentationApp::Running(), nullptr);
 
     click(page->PPTOpenBtn);
@@ -248,7 +249,7 @@ TEST_F(SlideShowTest, ASongShownWhileASlideShowRunsClosesItAndBringsTheDisplayBa
     append(ScheduleEntry::MakePowerPointEntry(QStringLiteral("slides.pdf"), DM1->DataLocation()));
     append(OneVerseSongEntry(QStringLiteral("Amazing Grace")));
     open(0);
-    QTest::mouseDClick(MainForm->Panel8, Qt::LeftButton);
+    QTest::mouseDClick(MainControl<QFrame>("Panel8"), Qt::LeftButton);
     click(page->PPTOpenBtn);
     ASSERT_TRUE(page->FPowerPointLoaded);
     ASSERT_FALSE(DisplayScreen->isVisible());
@@ -258,7 +259,7 @@ TEST_F(SlideShowTest, ASongShownWhileASlideShowRunsClosesItAndBringsTheDisplayBa
     EXPECT_FALSE(page->FPowerPointLoaded);
     EXPECT_EQ(visibleShows().size(), 0);
     EXPECT_TRUE(DisplayScreen->isVisible());
-    EXPECT_EQ(MainForm->PageControl5->currentIndex(), 0);
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl5")->currentIndex(), 0);
     EXPECT_EQ(MainForm->Live->LiveMemos().size(), 1);
 }
 
@@ -328,13 +329,15 @@ TEST_F(SlideShowTest, OpeningAPresentationKeepsTheWindowsResponsive) {
     click(page->PPTCloseBtn);
 
     append(OneVerseSongEntry(QStringLiteral("Meanwhile")));
-    open(MainForm->ListBox1->count() - 1);
-    QTimer::singleShot(0, MainForm, [&] { QTest::mouseDClick(MainForm->Panel16, Qt::LeftButton); });
+    open(MainControl<QListWidget>("ListBox1")->count() - 1);
+    QTimer::singleShot(0, MainForm,
+                       [&] { QTest::mouseDClick(MainControl<QFrame>("Panel16"), Qt::LeftButton); });
     click(page->PPTOpenBtn);
     EXPECT_FALSE(page->FPowerPointLoaded);
     EXPECT_TRUE(visibleShows().isEmpty());
     EXPECT_TRUE(DisplayScreen->isVisible());
-    EXPECT_EQ(MainForm->PageControl5->currentWidget(), MainForm->SongViewPage);
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl5")->currentWidget(),
+              MainControl<QWidget>("SongViewPage"));
     EXPECT_EQ(shown(), QStringList());
     EXPECT_EQ(errors(), QStringList());
 }
@@ -399,12 +402,14 @@ TEST_F(SlideShowTest, AConversionCanBeCancelledOrClosedAndOneThatHangsIsStopped)
 
     // A song going live while it converts stops it: the show does not start over the song later.
     append(OneVerseSongEntry(QStringLiteral("Meanwhile")));
-    open(MainForm->ListBox1->count() - 1);
-    QTimer::singleShot(300, MainForm, [&] { QTest::mouseDClick(MainForm->Panel16, Qt::LeftButton); });
+    open(MainControl<QListWidget>("ListBox1")->count() - 1);
+    QTimer::singleShot(300, MainForm,
+                       [&] { QTest::mouseDClick(MainControl<QFrame>("Panel16"), Qt::LeftButton); });
     click(page->PPTOpenBtn);
     EXPECT_EQ(shown(), QStringList());
     EXPECT_FALSE(page->FPowerPointLoaded);
-    EXPECT_EQ(MainForm->PageControl5->currentWidget(), MainForm->SongViewPage);
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl5")->currentWidget(),
+              MainControl<QWidget>("SongViewPage"));
     EXPECT_TRUE(DisplayScreen->isVisible());
     EXPECT_TRUE(visibleShows().isEmpty());
     ASSERT_EQ(converterRuns().size(), 3);

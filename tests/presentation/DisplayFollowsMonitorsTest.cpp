@@ -5,6 +5,7 @@
 #include "presentation/TDisplayScreen.h"
 #include "setup/TBackgroundEdit.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 #include "tests/support/Pictures.h"
 
 #include <QPainter>
@@ -24,7 +25,8 @@ protected:
     }
 
     static QImage section(QSize size) {
-        return SectionPainter::Render(size, MainForm->Image2->Picture(), Words, Credit, 3);
+        return SectionPainter::Render(size, MainControl<TPictureControl>("Image2")->Picture(), Words, Credit,
+                                      3);
     }
     static QImage black(QSize size) { return Stretched(BackgroundEdit->Image1->Picture(), size); }
 
@@ -68,7 +70,7 @@ TEST_F(DisplayFollowsMonitors, ABlackScreenABackgroundAndAVideoStayAfterTheMove)
     const Case cases[] = {
         {"black", [] { DisplayScreen->BlackScreen(); }, [](QSize size) { return black(size); }},
         {"background", [] { DisplayScreen->ImageToScreen(); },
-         [](QSize size) { return Stretched(MainForm->Image2->Picture(), size); }},
+         [](QSize size) { return Stretched(MainControl<TPictureControl>("Image2")->Picture(), size); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Shown);

@@ -5,6 +5,7 @@
 #include "setup/BackgroundCatalogue.h"
 #include "setup/TBackgroundEdit.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 #include "tests/support/Pictures.h"
 
 #include <QPainter>
@@ -38,8 +39,8 @@ protected:
 TEST_F(DisplayTest, StartUpShowsTheDefaultBackgroundAsDefaultAndLivePicture) {
     EXPECT_EQ(BackgroundEdit->Image11->Picture(), BackgroundEdit->Image4->Picture())
         << "SYSIMAGEImage4 is the default";
-    EXPECT_EQ(MainForm->Image3->Picture(), BackgroundEdit->Image11->Picture());
-    EXPECT_EQ(MainForm->Image2->Picture(), BackgroundEdit->Image11->Picture());
+    EXPECT_EQ(MainControl<TPictureControl>("Image3")->Picture(), BackgroundEdit->Image11->Picture());
+    EXPECT_EQ(MainControl<TPictureControl>("Image2")->Picture(), BackgroundEdit->Image11->Picture());
     EXPECT_EQ(DisplayScreen->geometry(), QRect(1600, 0, 1024, 768));
 }
 
@@ -47,8 +48,8 @@ TEST_F(DisplayTest, ASectionIsPaintedOverTheLiveBackgroundAndSurvivesARepaint) {
     DisplayScreen->TextToScreen(section, credit, 3);
     EXPECT_EQ(DisplayScreen->LongestLine(), QStringLiteral("Amazing grace how sweet the sound"));
     EXPECT_EQ(DisplayScreen->LinesCount(), 2);
-    const QImage expected =
-        SectionPainter::Render(QSize(1024, 768), MainForm->Image2->Picture(), section, credit, 3);
+    const QImage expected = SectionPainter::Render(
+        QSize(1024, 768), MainControl<TPictureControl>("Image2")->Picture(), section, credit, 3);
     EXPECT_EQ(DisplayScreen->Surface(), expected);
     EXPECT_EQ(DisplayScreen->grab().toImage().convertToFormat(QImage::Format_RGB32), expected)
         << "the window shows what it painted when the system asks for a repaint";
@@ -62,12 +63,14 @@ TEST_F(DisplayTest, APreparedPictureIsTheSameAsOnePaintedAtTheClick) {
     DisplayScreen->TextToScreen(section, credit, 3);
     const QImage prepared = DisplayScreen->Surface();
     EXPECT_EQ(prepared,
-              SectionPainter::Render(QSize(1024, 768), MainForm->Image2->Picture(), section, credit, 3));
+              SectionPainter::Render(QSize(1024, 768), MainControl<TPictureControl>("Image2")->Picture(),
+                                     section, credit, 3));
 
     // The copyright size changed since the section went live: the picture is painted at the click instead.
     DisplayScreen->TextToScreen(section, credit, 8);
     EXPECT_EQ(DisplayScreen->Surface(),
-              SectionPainter::Render(QSize(1024, 768), MainForm->Image2->Picture(), section, credit, 8));
+              SectionPainter::Render(QSize(1024, 768), MainControl<TPictureControl>("Image2")->Picture(),
+                                     section, credit, 8));
 }
 
 TEST_F(DisplayTest, BlackPaintsEverythingBlackAndShowBringsTheBackgroundBack) {
@@ -82,7 +85,8 @@ TEST_F(DisplayTest, BlackPaintsEverythingBlackAndShowBringsTheBackgroundBack) {
     EXPECT_TRUE(DisplayScreen->isVisible());
     EXPECT_FALSE(DisplayScreen->WindowsMediaPlayer1->isVisible());
     EXPECT_EQ(DisplayScreen->geometry(), QRect(1600, 0, 1024, 768));
-    EXPECT_EQ(DisplayScreen->Surface(), Stretched(MainForm->Image2->Picture(), QSize(1024, 768)));
+    EXPECT_EQ(DisplayScreen->Surface(),
+              Stretched(MainControl<TPictureControl>("Image2")->Picture(), QSize(1024, 768)));
 
     // A click on a live section after "Black" paints background and text again.
     DisplayScreen->BlackScreen();

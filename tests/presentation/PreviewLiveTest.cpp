@@ -16,6 +16,7 @@
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 #include "tests/support/SystemLeakSuppressions.h"
 
 #include <QApplication>
@@ -65,8 +66,8 @@ protected:
     void append(const QString& entry) { MainForm->ScheduleList->AppendEntry(entry); }
     // Selects the row and opens it as a double-click in the schedule list does.
     void open(int row) {
-        MainForm->ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-        preview->ListBox1DblClick(MainForm->ListBox1);
+        MainControl<QListWidget>("ListBox1")->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        preview->ListBox1DblClick(MainControl<QListWidget>("ListBox1"));
     }
     static QStringList captions(const TCategoryPanelGroup* group) {
         QStringList result;
@@ -90,17 +91,19 @@ protected:
 
 TEST_F(PreviewLiveTest, OpeningASongShowsItsSectionsAndBackground) {
     append(song(QStringLiteral("Amazing Grace"), words));
-    MainForm->PageControl3->setCurrentIndex(2);
+    MainControl<QStackedWidget>("PageControl3")->setCurrentIndex(2);
     open(0);
-    EXPECT_EQ(captions(MainForm->CategoryPanelGroup1), (QStringList{"Verse 1", "Chorus"}));
+    EXPECT_EQ(captions(MainControl<TCategoryPanelGroup>("CategoryPanelGroup1")),
+              (QStringList{"Verse 1", "Chorus"}));
     EXPECT_EQ(texts(preview->PreviewMemos()),
               (QStringList{"Amazing grace\r\nhow sweet", "My chains are gone"}));
-    EXPECT_EQ(MainForm->PageControl3->currentWidget(), MainForm->SongPreviewPage);
-    EXPECT_EQ(MainForm->Image1->Picture(), builtIn(7));
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl3")->currentWidget(),
+              MainControl<QWidget>("SongPreviewPage"));
+    EXPECT_EQ(MainControl<TPictureControl>("Image1")->Picture(), builtIn(7));
     EXPECT_EQ(Session->NextUp(), 0) << "the last entry stays next up";
     EXPECT_EQ(Session->PreviewCopyright(), QStringLiteral("John Newton, Public Domain, CCLI 1234"));
 
-    TCategoryPanel* panel = MainForm->CategoryPanelGroup1->CategoryPanels().first();
+    TCategoryPanel* panel = MainControl<TCategoryPanelGroup>("CategoryPanelGroup1")->CategoryPanels().first();
     TSectionMemo* memo = preview->PreviewMemos().first();
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -114,13 +117,13 @@ TEST_F(PreviewLiveTest, OpeningASongShowsItsSectionsAndBackground) {
 TEST_F(PreviewLiveTest, PagesSwitchOnlyWhenTheScheduleListOpens) {
     append(song(QStringLiteral("One"), words));
     append(ScheduleEntry::MakePowerPointEntry(QStringLiteral("talk.pptx"), DM1->DataLocation()));
-    MainForm->ListBox1->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+    MainControl<QListWidget>("ListBox1")->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
     preview->ListBox1DblClick(MainForm); // as going live opens the next entry
-    EXPECT_EQ(MainForm->PageControl3->currentIndex(), 0);
-    EXPECT_EQ(MainForm->Label4->text(), QStringLiteral("talk.pptx"));
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl3")->currentIndex(), 0);
+    EXPECT_EQ(MainControl<QLabel>("Label4")->text(), QStringLiteral("talk.pptx"));
     EXPECT_EQ(Session->WantedPage(), 2);
-    QTest::mouseClick(MainForm->Button8, Qt::LeftButton); // reopens with page switching
-    EXPECT_EQ(MainForm->PageControl3->currentIndex(), 2);
+    QTest::mouseClick(MainControl<QPushButton>("Button8"), Qt::LeftButton); // reopens with page switching
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl3")->currentIndex(), 2);
 }
 
 TEST_F(PreviewLiveTest, GoingLiveFromTheLastEntryKeepsItInThePreview) {
@@ -128,13 +131,16 @@ TEST_F(PreviewLiveTest, GoingLiveFromTheLastEntryKeepsItInThePreview) {
     append(song(QStringLiteral("Last"), words, QStringLiteral("SYSIMAGEImage5")));
     open(1);
     preview->PreviewMemos().first()->OnDblClick(preview->PreviewMemos().first());
-    EXPECT_EQ(captions(MainForm->CategoryPanelGroup2), (QStringList{"Verse 1", "Chorus"}));
+    EXPECT_EQ(captions(MainControl<TCategoryPanelGroup>("CategoryPanelGroup2")),
+              (QStringList{"Verse 1", "Chorus"}));
     EXPECT_EQ(texts(live->LiveMemos()), (QStringList{"Amazing grace\r\nhow sweet", "My chains are gone"}));
-    EXPECT_EQ(MainForm->ListBox1->currentRow(), 1);
-    EXPECT_EQ(captions(MainForm->CategoryPanelGroup1), (QStringList{"Verse 1", "Chorus"}));
-    EXPECT_EQ(MainForm->Image2->Picture(), builtIn(5));
+    EXPECT_EQ(MainControl<QListWidget>("ListBox1")->currentRow(), 1);
+    EXPECT_EQ(captions(MainControl<TCategoryPanelGroup>("CategoryPanelGroup1")),
+              (QStringList{"Verse 1", "Chorus"}));
+    EXPECT_EQ(MainControl<TPictureControl>("Image2")->Picture(), builtIn(5));
     EXPECT_EQ(Session->LiveCopyright(), QStringLiteral("John Newton, Public Domain, CCLI 1234"));
-    EXPECT_EQ(MainForm->PageControl5->currentWidget(), MainForm->SongViewPage);
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl5")->currentWidget(),
+              MainControl<QWidget>("SongViewPage"));
     // Preparing the live sections' pictures happens after the live background is set.
     DisplayScreen->WaitForPrepared();
     EXPECT_TRUE(DisplayScreen->IsPrepared(QStringLiteral("My chains are gone"), Session->LiveCopyright(),
@@ -145,11 +151,11 @@ TEST_F(PreviewLiveTest, APassageHasNoPreviewBackgroundAndTheDefaultOneLive) {
     append(ScheduleEntry::MakeBibleEntry(QStringLiteral("John 3:16"),
                                          QStringLiteral("Verse 16\r\nFor God so loved the world")));
     open(0);
-    EXPECT_EQ(captions(MainForm->CategoryPanelGroup1), QStringList{"Verse 16"});
-    EXPECT_FALSE(MainForm->Image1->HasPicture());
-    MainForm->Image2->Clear();
-    QTest::mouseClick(MainForm->Button11, Qt::LeftButton);
-    EXPECT_EQ(MainForm->Image2->Picture(), BackgroundEdit->Image11->Picture());
+    EXPECT_EQ(captions(MainControl<TCategoryPanelGroup>("CategoryPanelGroup1")), QStringList{"Verse 16"});
+    EXPECT_FALSE(MainControl<TPictureControl>("Image1")->HasPicture());
+    MainControl<TPictureControl>("Image2")->Clear();
+    QTest::mouseClick(MainControl<QPushButton>("Button11"), Qt::LeftButton);
+    EXPECT_EQ(MainControl<TPictureControl>("Image2")->Picture(), BackgroundEdit->Image11->Picture());
     EXPECT_EQ(texts(live->LiveMemos()), QStringList{"For God so loved the world"});
 }
 
@@ -158,23 +164,23 @@ TEST_F(PreviewLiveTest, AnAudioEntrySwitchesTheLowerTabsOnceMoreAtTheNextGoLive)
     append(song(QStringLiteral("One"), words));
     append(song(QStringLiteral("Two"), words));
     open(0);
-    EXPECT_EQ(MainForm->PageControl2->currentIndex(), 3);
-    EXPECT_EQ(MainForm->PageControl3->currentIndex(), 0);
-    MainForm->PageControl2->setCurrentIndex(0);
+    EXPECT_EQ(MainControl<QTabWidget>("PageControl2")->currentIndex(), 3);
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl3")->currentIndex(), 0);
+    MainControl<QTabWidget>("PageControl2")->setCurrentIndex(0);
     open(1);
-    preview->MemoDblClick(MainForm->Button11);
-    EXPECT_EQ(MainForm->PageControl2->currentIndex(), 3);
+    preview->MemoDblClick(MainControl<QPushButton>("Button11"));
+    EXPECT_EQ(MainControl<QTabWidget>("PageControl2")->currentIndex(), 3);
     EXPECT_EQ(Session->WantedMediaTab(), 0);
-    MainForm->PageControl2->setCurrentIndex(1);
+    MainControl<QTabWidget>("PageControl2")->setCurrentIndex(1);
     open(1);
-    preview->MemoDblClick(MainForm->Button11);
-    EXPECT_EQ(MainForm->PageControl2->currentIndex(), 1) << "the switch happens once";
+    preview->MemoDblClick(MainControl<QPushButton>("Button11"));
+    EXPECT_EQ(MainControl<QTabWidget>("PageControl2")->currentIndex(), 1) << "the switch happens once";
 }
 
 TEST_F(PreviewLiveTest, ClickedLiveSectionsAreHighlightedAndSentToTheDisplay) {
     append(song(QStringLiteral("One"), words));
     open(0);
-    QTest::mouseClick(MainForm->Button11, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("Button11"), Qt::LeftButton);
     QVector<TSectionMemo*> memos = live->LiveMemos();
     ASSERT_EQ(memos.size(), 2);
     EXPECT_EQ(memos[0]->Color(), White);
@@ -187,7 +193,7 @@ TEST_F(PreviewLiveTest, ClickedLiveSectionsAreHighlightedAndSentToTheDisplay) {
     EXPECT_EQ(Session->LiveSections().at(Session->ShownSection()).Text, QStringLiteral("My chains are gone"));
     EXPECT_EQ(DisplayScreen->LongestLine(), QStringLiteral("My chains are gone"));
     EXPECT_EQ(DisplayScreen->Surface(),
-              SectionPainter::Render(DisplayScreen->size(), MainForm->Image2->Picture(),
+              SectionPainter::Render(DisplayScreen->size(), MainControl<TPictureControl>("Image2")->Picture(),
                                      QStringLiteral("My chains are gone"), Session->LiveCopyright(), 12));
 
     // A size that is no number is reported at the click and the section goes out without the line.
@@ -195,10 +201,10 @@ TEST_F(PreviewLiveTest, ClickedLiveSectionsAreHighlightedAndSentToTheDisplay) {
     QTest::mouseClick(memos[1]->viewport(), Qt::LeftButton);
     EXPECT_EQ(services.Messages.Shown, QStringList{"abc is not an integer value..."});
     EXPECT_EQ(DisplayScreen->Surface(),
-              SectionPainter::Render(DisplayScreen->size(), MainForm->Image2->Picture(),
+              SectionPainter::Render(DisplayScreen->size(), MainControl<TPictureControl>("Image2")->Picture(),
                                      QStringLiteral("My chains are gone"), Session->LiveCopyright(), 0));
 
-    preview->MemoDblClick(MainForm->Button11);
+    preview->MemoDblClick(MainControl<QPushButton>("Button11"));
     for (const TSectionMemo* memo : live->LiveMemos())
         EXPECT_EQ(memo->Color(), White);
     EXPECT_EQ(Session->ShownSection(), -1);
@@ -217,20 +223,23 @@ TEST_F(PreviewLiveTest, RebuiltSectionsShowNothingOfTheSongBefore) {
     open(0);
     TSectionMemo* scrolled = preview->PreviewMemos()[1];
     scrolled->verticalScrollBar()->setValue(scrolled->verticalScrollBar()->maximum());
-    QTest::mouseClick(MainForm->Button11, Qt::LeftButton); // "Long" live, "Short" in the preview
+    QTest::mouseClick(MainControl<QPushButton>("Button11"),
+                      Qt::LeftButton); // "Long" live, "Short" in the preview
     QTest::mouseClick(live->LiveMemos()[0]->viewport(), Qt::LeftButton);
     ASSERT_EQ(live->LiveMemos()[0]->Color(), SkyBlue);
     live->LiveMemos()[1]->verticalScrollBar()->setValue(3);
 
-    QTest::mouseClick(MainForm->Button11, Qt::LeftButton); // "Short" live, "Longer" in the preview
-    EXPECT_EQ(captions(MainForm->CategoryPanelGroup2), (QStringList{"Ending", "Verse 9"}));
+    QTest::mouseClick(MainControl<QPushButton>("Button11"),
+                      Qt::LeftButton); // "Short" live, "Longer" in the preview
+    EXPECT_EQ(captions(MainControl<TCategoryPanelGroup>("CategoryPanelGroup2")),
+              (QStringList{"Ending", "Verse 9"}));
     EXPECT_EQ(texts(live->LiveMemos()), (QStringList{"last words", "nine"}));
     for (const TSectionMemo* memo : live->LiveMemos()) {
         EXPECT_EQ(memo->Color(), White);
         EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
     }
     EXPECT_EQ(Session->ShownSection(), -1);
-    EXPECT_EQ(captions(MainForm->CategoryPanelGroup1),
+    EXPECT_EQ(captions(MainControl<TCategoryPanelGroup>("CategoryPanelGroup1")),
               (QStringList{"VERSE a", "VERSE b", "VERSE c", "VERSE d"}));
     EXPECT_EQ(texts(preview->PreviewMemos()), (QStringList{"x", "y", "z", "w"}));
     for (const TSectionMemo* memo : preview->PreviewMemos())
@@ -251,8 +260,10 @@ TEST_F(PreviewLiveTest, RebuiltSectionsShowNothingOfTheSongBefore) {
         }
         return shown == panels.size();
     };
-    EXPECT_TRUE(WaitUntil([&] { return shownInOrder(MainForm->CategoryPanelGroup2); }));
-    EXPECT_TRUE(WaitUntil([&] { return shownInOrder(MainForm->CategoryPanelGroup1); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return shownInOrder(MainControl<TCategoryPanelGroup>("CategoryPanelGroup2")); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return shownInOrder(MainControl<TCategoryPanelGroup>("CategoryPanelGroup1")); }));
 
     // A click on a section of the new live song sends that song's words.
     QTest::mouseClick(live->LiveMemos()[1]->viewport(), Qt::LeftButton);
@@ -264,19 +275,19 @@ TEST_F(PreviewLiveTest, RebuiltSectionsShowNothingOfTheSongBefore) {
 TEST_F(PreviewLiveTest, BadEntriesAndAShrunkScheduleOpenNothing) {
     append(QStringLiteral("x#Dbroken\r\nEOF"));
     EXPECT_THROW(open(0), EConvertError);
-    EXPECT_TRUE(MainForm->CategoryPanelGroup1->CategoryPanels().isEmpty());
+    EXPECT_TRUE(MainControl<TCategoryPanelGroup>("CategoryPanelGroup1")->CategoryPanels().isEmpty());
 
     MainForm->ScheduleList->SetEntries(
         {song(QStringLiteral("A"), QStringLiteral("Verse 9\r\nnine")), song(QStringLiteral("B"), words)});
     open(0);
     // The list shrinks under the next-up row.
     MainForm->ScheduleList->SetEntries({song(QStringLiteral("A"), QStringLiteral("Verse 9\r\nnine"))});
-    preview->MemoDblClick(MainForm->Button11);
+    preview->MemoDblClick(MainControl<QPushButton>("Button11"));
     EXPECT_EQ(texts(live->LiveMemos()), QStringList{"nine"}) << "the live sections are still rebuilt";
-    EXPECT_TRUE(MainForm->ListBox1->selectedItems().isEmpty());
+    EXPECT_TRUE(MainControl<QListWidget>("ListBox1")->selectedItems().isEmpty());
     // Nothing selected: the "Show" bar and Button8 do nothing.
-    QTest::mouseClick(MainForm->Button8, Qt::LeftButton);
-    QTest::mouseDClick(MainForm->Panel16, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>("Button8"), Qt::LeftButton);
+    QTest::mouseDClick(MainControl<QFrame>("Panel16"), Qt::LeftButton);
     EXPECT_EQ(texts(live->LiveMemos()), QStringList{"nine"});
 }
 
@@ -286,7 +297,7 @@ TEST_F(PreviewLiveTest, TheShowBarGoesLiveOnADoubleClickAndItsArrowsLightUp) {
     int stops = 0;
     QObject::connect(Session, &LiveSession::LiveMediaStopRequested, Session, [&] { ++stops; });
     open(0);
-    QTest::mouseDClick(MainForm->Panel16, Qt::LeftButton);
+    QTest::mouseDClick(MainControl<QFrame>("Panel16"), Qt::LeftButton);
     EXPECT_EQ(stops, 1) << "the bar stops live media first";
     EXPECT_EQ(texts(live->LiveMemos()), (QStringList{"Amazing grace\r\nhow sweet", "My chains are gone"}));
     EXPECT_EQ(texts(preview->PreviewMemos()), QStringList{"second song"});
@@ -299,13 +310,13 @@ TEST_F(PreviewLiveTest, TheShowBarGoesLiveOnADoubleClickAndItsArrowsLightUp) {
                ArrowImageList().Pixmap(index).toImage().convertToFormat(
                    button->icon().pixmap(QSize(44, 23)).toImage().format());
     };
-    EXPECT_TRUE(shows(MainForm->Button8, 1));
+    EXPECT_TRUE(shows(MainControl<QPushButton>("Button8"), 1));
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(MainForm->Button8, &enter);
-    EXPECT_TRUE(shows(MainForm->Button8, 0));
+    QApplication::sendEvent(MainControl<QPushButton>("Button8"), &enter);
+    EXPECT_TRUE(shows(MainControl<QPushButton>("Button8"), 0));
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(MainForm->Button8, &leave);
-    EXPECT_TRUE(shows(MainForm->Button8, 1));
+    QApplication::sendEvent(MainControl<QPushButton>("Button8"), &leave);
+    EXPECT_TRUE(shows(MainControl<QPushButton>("Button8"), 1));
 }
 
 TEST_F(PreviewLiveTest, ANewerPreparationWinsAndPreparedPicturesAreBounded) {
@@ -327,7 +338,8 @@ TEST_F(PreviewLiveTest, ANewerPreparationWinsAndPreparedPicturesAreBounded) {
     // A click on a section before its picture is ready shows the same as a prepared one.
     DisplayScreen->TextToScreen(many[most - 1], credit, 3);
     EXPECT_EQ(DisplayScreen->Surface(),
-              SectionPainter::Render(window, MainForm->Image2->Picture(), many[most - 1], credit, 3));
+              SectionPainter::Render(window, MainControl<TPictureControl>("Image2")->Picture(),
+                                     many[most - 1], credit, 3));
     DisplayScreen->PrepareSections({}, credit, 3); // the rest is abandoned, not waited for
 }
 
@@ -341,7 +353,7 @@ TEST_F(PreviewLiveTest, TheLiveSectionsTakeRoomFromThePreviewsWithinTheBound) {
         upNext << QStringLiteral("next %1").arg(i);
         onAir << QStringLiteral("live %1").arg(i);
     }
-    const QImage background = MainForm->Image2->Picture();
+    const QImage background = MainControl<TPictureControl>("Image2")->Picture();
     DisplayScreen->PrepareUpNext(upNext + QStringList{QStringLiteral("one too many")}, background, credit, 3);
     EXPECT_EQ(DisplayScreen->PreparedBytes(), most * bytes);
     EXPECT_TRUE(DisplayScreen->IsPrepared(upNext.last(), credit, 3));
@@ -405,7 +417,7 @@ TEST_P(PreparedAheadTest, APictureFromThePreviewIsShownLiveOnlyWhenNothingItWasP
     ASSERT_GT(painted, 0);
 
     change.Change(file);
-    preview->MemoDblClick(MainForm->Button11);
+    preview->MemoDblClick(MainControl<QPushButton>("Button11"));
     DisplayScreen->WaitForPrepared();
     EXPECT_EQ(DisplayScreen->PicturesPainted() == painted, change.Reused);
     const int size = QuickSetup->CurrentCopyrightSize();
@@ -415,7 +427,8 @@ TEST_P(PreparedAheadTest, APictureFromThePreviewIsShownLiveOnlyWhenNothingItWasP
         EXPECT_TRUE(DisplayScreen->IsPrepared(memo->Text(), Session->LiveCopyright(), size));
         live->MemoClick(memo);
         EXPECT_EQ(DisplayScreen->Surface(),
-                  SectionPainter::Render(DisplayScreen->size(), MainForm->Image2->Picture(), memo->Text(),
+                  SectionPainter::Render(DisplayScreen->size(),
+                                         MainControl<TPictureControl>("Image2")->Picture(), memo->Text(),
                                          Session->LiveCopyright(), size))
             << memo->Text().toStdString();
     }
@@ -473,16 +486,18 @@ TEST_F(MediaPreviewTest, AudioAndVideoEntriesLoadIntoThePreviewPlayers) {
     append(ScheduleEntry::MakeVideoEntry(QStringLiteral("clip.mp4"), DM1->DataLocation()));
 
     open(0);
-    EXPECT_EQ(MainForm->WindowsMediaPlayer1->URL(), QStringLiteral("file://") + audio);
-    ASSERT_TRUE(waitLoaded(MainForm->WindowsMediaPlayer1));
-    EXPECT_EQ(MainForm->WindowsMediaPlayer1->LastError(), QString());
-    EXPECT_TRUE(MainForm->WindowsMediaPlayer1->Player()->hasAudio());
-    EXPECT_EQ(MainForm->WindowsMediaPlayer1->Player()->playbackState(), QMediaPlayer::StoppedState)
+    EXPECT_EQ(MainControl<TMediaPlayer>("WindowsMediaPlayer1")->URL(), QStringLiteral("file://") + audio);
+    ASSERT_TRUE(waitLoaded(MainControl<TMediaPlayer>("WindowsMediaPlayer1")));
+    EXPECT_EQ(MainControl<TMediaPlayer>("WindowsMediaPlayer1")->LastError(), QString());
+    EXPECT_TRUE(MainControl<TMediaPlayer>("WindowsMediaPlayer1")->Player()->hasAudio());
+    EXPECT_EQ(MainControl<TMediaPlayer>("WindowsMediaPlayer1")->Player()->playbackState(),
+              QMediaPlayer::StoppedState)
         << "loaded but silent";
 
     open(1);
-    EXPECT_EQ(MainForm->PageControl3->currentWidget(), MainForm->VideoPreviewPage);
-    TMediaPlayer* player = MainForm->WindowsMediaPlayer2;
+    EXPECT_EQ(MainControl<QStackedWidget>("PageControl3")->currentWidget(),
+              MainControl<QWidget>("VideoPreviewPage"));
+    TMediaPlayer* player = MainControl<TMediaPlayer>("WindowsMediaPlayer2");
     ASSERT_TRUE(waitLoaded(player));
     EXPECT_EQ(player->LastError(), QString());
     EXPECT_TRUE(player->Player()->hasVideo());
@@ -500,12 +515,13 @@ TEST_F(MediaPreviewTest, AudioAndVideoEntriesLoadIntoThePreviewPlayers) {
 
 TEST_F(MediaPreviewTest, AnAddressOfAnotherComputerFailsOnceWithoutWaiting) {
     append(QStringLiteral("2#Dhymn.mp3#Dfile://C:\\Quiremark\\Audio\\hymn.mp3\r\nEOF"));
-    QSignalSpy failed(MainForm->WindowsMediaPlayer1, &TMediaPlayer::loadFailed);
+    QSignalSpy failed(MainControl<TMediaPlayer>("WindowsMediaPlayer1"), &TMediaPlayer::loadFailed);
     open(0);
     EXPECT_EQ(failed.count(), 1);
-    EXPECT_EQ(MainForm->WindowsMediaPlayer1->LastError(),
+    EXPECT_EQ(MainControl<TMediaPlayer>("WindowsMediaPlayer1")->LastError(),
               QStringLiteral("The media cannot be found: file://C:\\Quiremark\\Audio\\hymn.mp3"));
-    EXPECT_EQ(MainForm->WindowsMediaPlayer1->Player()->mediaStatus(), QMediaPlayer::NoMedia)
+    EXPECT_EQ(MainControl<TMediaPlayer>("WindowsMediaPlayer1")->Player()->mediaStatus(),
+              QMediaPlayer::NoMedia)
         << "nothing is left loading";
     EXPECT_TRUE(services.Messages.Shown.isEmpty());
 }

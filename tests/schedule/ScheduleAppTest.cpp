@@ -8,6 +8,7 @@
 #include "schedule/TScheduleList.h"
 #include "tests/schedule/MouseDrag.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,10 +36,12 @@ protected:
         QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
     }
     static QPoint rowCentre(int row) {
-        return MainForm->ListBox1->visualItemRect(MainForm->ListBox1->item(row)).center();
+        return MainControl<QListWidget>("ListBox1")
+            ->visualItemRect(MainControl<QListWidget>("ListBox1")->item(row))
+            .center();
     }
     static QModelIndex songCell(const QString& name) {
-        const QAbstractItemModel* model = MainForm->DBColGrid1->model();
+        const QAbstractItemModel* model = MainControl<TDBColGrid>("DBColGrid1")->model();
         for (int row = 0; row < model->rowCount(); ++row)
             for (int column = 0; column < model->columnCount(); ++column)
                 if (model->index(row, column).data().toString() == name)
@@ -57,8 +60,8 @@ TEST_F(ScheduleAppTest, ASongDraggedFromTheGridIsAppendedAndTheScheduleIsSavedAn
     TScheduleList* schedule = MainForm->ScheduleList;
 
     // Three entries by double-clicks on the audio list.
-    MainForm->PageControl1->setCurrentIndex(2);
-    TFileListBox* audio = MainForm->FileListBox1;
+    MainControl<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    TFileListBox* audio = MainControl<TFileListBox>("FileListBox1");
     ASSERT_EQ(audio->count(), 2);
     for (int row : {1, 0, 1})
         doubleClick(audio->viewport(), audio->visualItemRect(audio->item(row)).center());
@@ -67,12 +70,12 @@ TEST_F(ScheduleAppTest, ASongDraggedFromTheGridIsAppendedAndTheScheduleIsSavedAn
               QStringLiteral("2#DPrelude.mp3#Dfile://%1/Audio/Prelude.mp3\r\nEOF").arg(ResourcesFolder()));
 
     // "Be Still" dragged onto row 1 goes to the end.
-    MainForm->PageControl1->setCurrentIndex(0);
+    MainControl<QTabWidget>("PageControl1")->setCurrentIndex(0);
     const QModelIndex beStill = songCell(QStringLiteral("Be Still"));
     ASSERT_TRUE(beStill.isValid());
-    ASSERT_TRUE(DragWithMouse(MainForm->DBColGrid1->viewport(),
-                              MainForm->DBColGrid1->visualRect(beStill).center(),
-                              MainForm->ListBox1->viewport(), rowCentre(1)));
+    ASSERT_TRUE(DragWithMouse(MainControl<TDBColGrid>("DBColGrid1")->viewport(),
+                              MainControl<TDBColGrid>("DBColGrid1")->visualRect(beStill).center(),
+                              MainControl<QListWidget>("ListBox1")->viewport(), rowCentre(1)));
     ASSERT_EQ(schedule->Count(), 4);
     const QString id =
         library->Scalar(QStringLiteral("select ID from Songs where Name = 'Be Still'")).toString();
@@ -90,9 +93,9 @@ TEST_F(ScheduleAppTest, ASongDraggedFromTheGridIsAppendedAndTheScheduleIsSavedAn
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(schedule->CurrentFile(), file);
 
-    MainForm->ListBox1->setFocus();
-    QTest::mouseClick(MainForm->ListBox1->viewport(), Qt::LeftButton, {}, rowCentre(0));
-    QTest::keyClick(MainForm->ListBox1, Qt::Key_Delete);
+    MainControl<QListWidget>("ListBox1")->setFocus();
+    QTest::mouseClick(MainControl<QListWidget>("ListBox1")->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::keyClick(MainControl<QListWidget>("ListBox1"), Qt::Key_Delete);
     ASSERT_EQ(schedule->Count(), 3);
     services.Dialogs.Answers = {file};
     MainForm->actmLoad->trigger();

@@ -9,6 +9,7 @@
 #include "schedule/ScheduleFile.h"
 #include "schedule/TScheduleList.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -73,14 +74,14 @@ TEST_F(ScheduleRecoveryTest, EveryChangeOfTheScheduleReachesTheRecoveryFile) {
     EXPECT_EQ(Recovered().size(), 5);
 
     // Reordering takes a row out and puts it back elsewhere.
-    QListWidgetItem* moved = MainForm->ListBox1->takeItem(0);
-    MainForm->ListBox1->insertItem(3, moved);
+    QListWidgetItem* moved = MainControl<QListWidget>("ListBox1")->takeItem(0);
+    MainControl<QListWidget>("ListBox1")->insertItem(3, moved);
     ASSERT_TRUE(RecoveryFollowsTheList());
     EXPECT_EQ(Recovered().at(3), Audio(QStringLiteral("Prelude.mp3")));
 
-    MainForm->ListBox1->setFocus();
-    MainForm->ListBox1->setCurrentRow(0);
-    QTest::keyClick(MainForm->ListBox1, Qt::Key_Delete);
+    MainControl<QListWidget>("ListBox1")->setFocus();
+    MainControl<QListWidget>("ListBox1")->setCurrentRow(0);
+    QTest::keyClick(MainControl<QListWidget>("ListBox1"), Qt::Key_Delete);
     ASSERT_EQ(schedule->Count(), 4);
     ASSERT_TRUE(RecoveryFollowsTheList());
 

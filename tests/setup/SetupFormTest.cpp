@@ -7,6 +7,7 @@
 #include "setup/TBackgroundEdit.h"
 #include "setup/TSetupForm.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MainControls.h"
 #include "tests/support/WidgetDriver.h"
 
 #include <QAction>
@@ -150,6 +151,7 @@ TEST_F(SetupFormTest, ANewDefaultBackgroundIsStoredAndShownInThreePictures) {
     });
     EXPECT_EQ(stored("BACKGROUND"), QStringLiteral("SYSIMAGEImage8"));
     EXPECT_EQ(DM1->DefaultBackground(), QStringLiteral("SYSIMAGEImage8"));
-    for (TPictureControl* picture : {SetupForm->Image1, BackgroundEdit->Image11, MainForm->Image3})
+    for (TPictureControl* picture :
+         {SetupForm->Image1, BackgroundEdit->Image11, MainControl<TPictureControl>("Image3")})
         EXPECT_EQ(picture->Picture(), builtIn(8)) << picture->objectName().toStdString();
 }
