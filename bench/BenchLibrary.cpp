@@ -2,7 +2,7 @@
 
 #include <random>
 
-std::vector<DemoSong> MakeBenchSongs(int count) {
+std::vector<Song> MakeBenchSongs(int count) {
     std::mt19937 random(7);
     const char* words[] = {"grace",    "glory",   "light",  "mercy",   "holy",     "river",
                            "shepherd", "morning", "praise", "kingdom", "faithful", "wonder",
@@ -13,7 +13,7 @@ std::vector<DemoSong> MakeBenchSongs(int count) {
             text += QLatin1String(words[random() % 16]) + u' ';
         return text.trimmed();
     };
-    std::vector<DemoSong> songs;
+    std::vector<Song> songs;
     songs.reserve(count);
     for (int i = 0; i < count; ++i) {
         QString verses;

@@ -5,4 +5,4 @@
 #include <vector>
 
 // Songs of about 1.5 KB of words each, in four sections, with made-up titles; the same every time.
-std::vector<DemoSong> MakeBenchSongs(int count);
+std::vector<Song> MakeBenchSongs(int count);

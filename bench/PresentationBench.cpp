@@ -29,7 +29,7 @@ QString tenSections(const QString& title) {
 }
 
 QString entry(const QString& title) {
-    ScheduleEntry::SongFields song;
+    Song song;
     song.Key = QStringLiteral("1");
     song.Background = QStringLiteral("SYSIMAGEImage4");
     song.Name = title;

@@ -1,6 +1,7 @@
 #include "data/TDM1.h"
 
 #include "data/DatabaseError.h"
+#include "data/Song.h"
 #include "platform/Exception.h"
 #include "platform/Services.h"
 #include "platform/TextUtils.h"
@@ -180,11 +181,7 @@ void TDM1::OpenSongDatabase() {
     QMConnection->Open();
     try {
         // Refuse a database the program cannot work with before reading anything from it.
-        QMConnection->RequireColumns(QStringLiteral("Songs"),
-                                     {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Label"),
-                                      QStringLiteral("Author"), QStringLiteral("Licence"),
-                                      QStringLiteral("Copyright"), QStringLiteral("Verses"),
-                                      QStringLiteral("Background")});
+        QMConnection->RequireColumns(SongTable::Name, SongTable::Columns());
         QMConnection->RequireColumns(QStringLiteral("MainSys"),
                                      {QStringLiteral("Code"), QStringLiteral("NextKey")});
         QMConnection->RequireColumns(QStringLiteral("QMRef"),
@@ -406,4 +403,34 @@ void TDM1::FindVerses(int aBook, int aChapter) {
     VerseQuery->SetParam(QStringLiteral("CID"), aChapter);
     VerseQuery->Open();
     VerseQuery->First();
+}
+
+Song TDM1::SongAt(int row) const {
+    const auto text = [this, row](const char* field) {
+        return SongQuery->ValueAt(row, SongQuery->FieldIndex(QLatin1String(field))).toString();
+    };
+    return {.Name = text("Name"),
+            .Label = text("Label"),
+            .Author = text("Author"),
+            .Licence = text("Licence"),
+            .Copyright = text("Copyright"),
+            .Verses = text("Verses"),
+            .Background = text("Background"),
+            .Key = text("ID")};
+}
+
+Song TDM1::AddSong(const Song& song) {
+    SongQuery->Append(); // a new key, or the reason there is none
+    const auto set = [this](const char* field, const QString& value) {
+        SongQuery->FieldByName(QLatin1String(field)).SetAsString(value);
+    };
+    set("Name", song.Name);
+    set("Label", song.Label);
+    set("Author", song.Author);
+    set("Licence", song.Licence);
+    set("Copyright", song.Copyright);
+    set("Verses", song.Verses);
+    set("Background", song.Background);
+    SongQuery->Post();
+    return SongAt(SongQuery->RecNo() - 1);
 }

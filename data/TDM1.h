@@ -12,6 +12,8 @@
 // The data module: the connection to the song database, every query over it, the key generator,
 // the song finder and the settings with their in-memory copies; and the Bible database's connection
 // and queries.
+struct Song;
+
 class TDM1 : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +72,12 @@ public:
     TQuery* BookQuery;
     TQuery* VerseQuery;
     TDataSource* DataSource1;
+
+    // The song of a row of the song list, its long texts read when they were not yet.
+    Song SongAt(int row) const;
+    // Stores a new song with a new key through the song list, which moves to it; gives it back as stored.
+    // Throws as a new record does when no key can be had.
+    Song AddSong(const Song& song);
 
 private:
     int NewKey(const QString& aCode);

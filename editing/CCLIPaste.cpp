@@ -49,11 +49,11 @@ bool startsWith(const QString& line, const QString& word) {
 
 } // namespace
 
-TSongFields SplitCCLIText(const QString& clipboardText) {
+Song SplitCCLIText(const QString& clipboardText) {
     const QString text = clipboardText + QStringLiteral("\n\r") + EndWord;
     bool done = text.size() < ShortText;
     LineReader reader(text);
-    TSongFields fields;
+    Song fields;
     QStringList verses;
     QStringList copyright;
 

@@ -97,11 +97,11 @@ void TNewSongScreen::FormShow() {
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-TSongFields TNewSongScreen::Fields() const {
+Song TNewSongScreen::Fields() const {
     return {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), memoText(Memo2), memoText(Memo1)};
 }
 
-void TNewSongScreen::SetFields(const TSongFields& fields) {
+void TNewSongScreen::SetFields(const Song& fields) {
     Edit1->setText(fields.Name);
     Edit2->setText(fields.Label);
     Edit3->setText(fields.Author);
@@ -144,7 +144,7 @@ void TNewSongScreen::actSaveExecute() {
         songs.Post();
     songs.Insert(); // the new-row rule gives the song its key, or refuses the row
     try {
-        const TSongFields fields = Fields();
+        const Song fields = Fields();
         songs.FieldByName(QStringLiteral("Name")).SetValue(stored(fields.Name));
         songs.FieldByName(QStringLiteral("Label")).SetValue(stored(fields.Label));
         songs.FieldByName(QStringLiteral("Author")).SetValue(stored(fields.Author));

@@ -5,7 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-struct TSongFields;
+struct Song;
 
 // The new-song window: songs typed or pasted from the CCLI song text, added to the song database as new
 // songs. Its fields are plain controls and keep their text between openings.
@@ -25,8 +25,8 @@ public:
     void actSaveExecute();
 
     // The six fields as they stand, and writing all six at once.
-    TSongFields Fields() const;
-    void SetFields(const TSongFields& fields);
+    Song Fields() const;
+    void SetFields(const Song& fields);
 
     QAction* actCCLI;
     QAction* actPaste;

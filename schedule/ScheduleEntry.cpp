@@ -65,7 +65,7 @@ QString CopyrightLine(const QString& author, const QString& copyright, const QSt
     return line.size() < 10 ? QStringLiteral(" ") : line;
 }
 
-QString MakeSongEntry(const SongFields& song) {
+QString MakeSongEntry(const ::Song& song) {
     return joined({QString::number(Song), song.Key, song.Background, song.Name, song.Verses,
                    CopyrightLine(song.Author, song.Copyright, song.Licence)});
 }
@@ -74,8 +74,13 @@ QString MakeSongEntry(TQuery& songQuery) {
     const auto text = [&songQuery](const char* field) {
         return songQuery.FieldByName(QLatin1String(field)).AsString();
     };
-    return MakeSongEntry({text("ID"), text("Background"), text("Name"), text("Verses"), text("Author"),
-                          text("Copyright"), text("Licence")});
+    return MakeSongEntry({.Name = text("Name"),
+                          .Author = text("Author"),
+                          .Licence = text("Licence"),
+                          .Copyright = text("Copyright"),
+                          .Verses = text("Verses"),
+                          .Background = text("Background"),
+                          .Key = text("ID")});
 }
 
 QString MakeBibleEntry(const QString& heading, const QString& verses) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Song.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,22 +19,12 @@ inline const QString Separator = QStringLiteral("#D");
 inline const QString Ending = QStringLiteral("\r\nEOF");
 inline const QString EndLine = QStringLiteral("EOF");
 
-// The song columns an entry is made from.
-struct SongFields {
-    QString Key;
-    QString Background;
-    QString Name;
-    QString Verses;
-    QString Author;
-    QString Copyright;
-    QString Licence;
-};
-
 // Author, the first line of the copyright notice and the licence, joined by ", "; a single blank when
 // that comes to fewer than 10 characters.
 QString CopyrightLine(const QString& author, const QString& copyright, const QString& licence);
 
-QString MakeSongEntry(const SongFields& song);
+// An entry of the song as it is now: its key, background, title, words and copyright line.
+QString MakeSongEntry(const ::Song& song);
 // The song under the query's current row (ID, Background, Name, Verses, Author, Copyright, Licence).
 QString MakeSongEntry(TQuery& songQuery);
 QString MakeBibleEntry(const QString& heading, const QString& verses);

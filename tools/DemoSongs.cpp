@@ -5,21 +5,21 @@ namespace {
 const QString PublicDomain = QStringLiteral("Public Domain");
 const QString FreeToUse = QStringLiteral("Free to use and project: no licence needed");
 
-DemoSong song(const char* name, const char* label, const char* author, const char* verses,
-              const char* background) {
-    return DemoSong{QString::fromUtf8(name),
-                    QString::fromUtf8(label),
-                    QString::fromUtf8(author),
-                    FreeToUse,
-                    PublicDomain,
-                    QString::fromUtf8(verses).trimmed(),
-                    QString::fromUtf8(background)};
+Song song(const char* name, const char* label, const char* author, const char* verses,
+          const char* background) {
+    return Song{QString::fromUtf8(name),
+                QString::fromUtf8(label),
+                QString::fromUtf8(author),
+                FreeToUse,
+                PublicDomain,
+                QString::fromUtf8(verses).trimmed(),
+                QString::fromUtf8(background)};
 }
 
 } // namespace
 
-const std::vector<DemoSong>& DemoSongs() {
-    static const std::vector<DemoSong> songs = {
+const std::vector<Song>& DemoSongs() {
+    static const std::vector<Song> songs = {
         song("Amazing Grace", "Hymn, 1779", "John Newton", R"(
 Verse 1
 Amazing grace! How sweet the sound

@@ -1,17 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "data/Song.h"
+
 #include <vector>
 
 // The public-domain hymns a new library starts with.
-struct DemoSong {
-    QString Name;
-    QString Label;
-    QString Author;
-    QString Licence;
-    QString Copyright;
-    QString Verses;
-    QString Background;
-};
-
-const std::vector<DemoSong>& DemoSongs();
+const std::vector<Song>& DemoSongs();

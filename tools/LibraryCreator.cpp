@@ -108,17 +108,16 @@ std::vector<std::pair<QString, QString>> DefaultSettings(const QString& resource
     };
 }
 
-void WriteSongDatabase(const QString& file, const std::vector<DemoSong>& songs,
+void WriteSongDatabase(const QString& file, const std::vector<Song>& songs,
                        const std::vector<std::pair<QString, QString>>& settings) {
     NewDatabaseFile db(file);
-    db.Exec(QStringLiteral("CREATE TABLE Songs (ID INTEGER PRIMARY KEY, Name TEXT, Label TEXT, Author TEXT, "
-                           "Licence TEXT, Copyright TEXT, Verses TEXT, Background TEXT)"));
+    db.Exec(SongTable::CreateStatement());
     db.Exec(QStringLiteral("CREATE INDEX SongsByName ON Songs (Name)"));
     db.Exec(
         QStringLiteral("CREATE TABLE MainSys (Code TEXT PRIMARY KEY, NextKey INTEGER NOT NULL DEFAULT 0)"));
     db.Exec(QStringLiteral("CREATE TABLE QMRef (RefCode TEXT PRIMARY KEY, ReferenceValue TEXT)"));
     int id = 0;
-    for (const DemoSong& song : songs)
+    for (const Song& song : songs)
         db.Exec(QStringLiteral(
                     "INSERT INTO Songs (ID, Name, Label, Author, Licence, Copyright, Verses, Background) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

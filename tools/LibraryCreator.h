@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-struct DemoSong;
+struct Song;
 
 // Creates the files the program works on: a song database with its three tables, key counter and
 // settings rows, the resources folder with its subfolders and a small Bible database.
@@ -27,7 +27,7 @@ std::vector<std::pair<QString, QString>> DefaultSettings(const QString& resource
 
 // Writes a new song database holding the songs (IDs from 1), the "Song" key counter at the highest ID and
 // the settings rows. The file appears complete or not at all. Throws Exception.
-void WriteSongDatabase(const QString& file, const std::vector<DemoSong>& songs,
+void WriteSongDatabase(const QString& file, const std::vector<Song>& songs,
                        const std::vector<std::pair<QString, QString>>& settings);
 
 // Writes the demo Bible database. Throws Exception.

@@ -9,9 +9,9 @@
 // A real data module over a song database of its own, with scripted platform services.
 class DBControlsFixture : public ::testing::Test {
 protected:
-    explicit DBControlsFixture(const std::vector<DemoSong>& songs = {TestLibrary::Song("Amazing Grace"),
-                                                                     TestLibrary::Song("Be Still"),
-                                                                     TestLibrary::Song("Come Thou Fount")})
+    explicit DBControlsFixture(const std::vector<Song>& songs = {TestLibrary::Song("Amazing Grace"),
+                                                                 TestLibrary::Song("Be Still"),
+                                                                 TestLibrary::Song("Come Thou Fount")})
         : library(songs), dm([this] { return library.ConnectionString(); }) {
         dm.DataModuleCreate();
     }

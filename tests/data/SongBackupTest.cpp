@@ -19,8 +19,8 @@
 
 namespace {
 
-std::vector<DemoSong> songs(int count) {
-    std::vector<DemoSong> list;
+std::vector<Song> songs(int count) {
+    std::vector<Song> list;
     for (int i = 0; i < count; ++i)
         list.push_back(TestLibrary::Song(QStringLiteral("Song %1").arg(i, 4, 10, QLatin1Char('0')),
                                          QStringLiteral("VERSE 1\nWords of song %1\n").arg(i).repeated(20)));

@@ -1,6 +1,7 @@
 #include "data/TDM1.h"
 
 #include "data/DatabaseError.h"
+#include "data/Song.h"
 #include "tests/support/ScriptedServices.h"
 #include "tests/support/TestLibrary.h"
 
@@ -156,4 +157,27 @@ TEST(DataModule, SongsWithTheSameNameAreListedByKey) {
     for (dm->SongQuery->First(); !dm->SongQuery->Eof(); dm->SongQuery->Next())
         ids << currentId(*dm);
     EXPECT_EQ(ids, (QList<int>{5, 3, 7}));
+}
+
+TEST(DataModule, ASongValueIsStoredWithANewKeyAndReadBackWhole) {
+    ScriptedServices services;
+    TestLibrary library({TestLibrary::Song("Be Thou My Vision")});
+    auto dm = openDataModule(library.ConnectionString());
+    const Song added = dm->AddSong({.Name = QStringLiteral("Amazing Grace"),
+                                    .Label = QStringLiteral("CCLI Song # 22025"),
+                                    .Author = QStringLiteral("John Newton"),
+                                    .Licence = QStringLiteral("CCLI Licence # 1234"),
+                                    .Copyright = QStringLiteral("Public Domain"),
+                                    .Verses = QStringLiteral("VERSE 1\nAmazing grace"),
+                                    .Background = QStringLiteral("SYSIMAGEImage3")});
+    EXPECT_EQ(added.Key, QStringLiteral("2"));
+    EXPECT_EQ(added.Name, QStringLiteral("Amazing Grace"));
+    EXPECT_EQ(currentName(*dm), QStringLiteral("Amazing Grace"));
+    EXPECT_EQ(
+        library.Scalar(QStringLiteral("select Label || '/' || Verses from Songs where ID = 2")).toString(),
+        QStringLiteral("CCLI Song # 22025/VERSE 1\nAmazing grace"));
+    // Read back by another opening of the library, long texts included.
+    auto again = openDataModule(library.ConnectionString());
+    ASSERT_TRUE(again->SongQuery->Locate(QStringLiteral("ID"), 2));
+    EXPECT_EQ(again->SongAt(again->SongQuery->RecNo() - 1), added);
 }

@@ -21,8 +21,8 @@
 
 namespace {
 
-DemoSong amazingGrace() {
-    DemoSong song;
+Song amazingGrace() {
+    Song song;
     song.Name = QStringLiteral("Amazing Grace");
     song.Author = QStringLiteral("John Newton");
     song.Licence = QStringLiteral("CCLI 1234");

@@ -48,7 +48,7 @@ const QString TypicalCopyright =
 struct PasteCase {
     const char* Title;
     QString Clipboard;
-    TSongFields Expected;
+    Song Expected;
 };
 
 void PrintTo(const PasteCase& c, std::ostream* os) {
@@ -59,7 +59,7 @@ class CCLIPaste : public ::testing::TestWithParam<PasteCase> {};
 
 TEST_P(CCLIPaste, SplitsTheTextIntoTheSixFields) {
     const PasteCase& c = GetParam();
-    const TSongFields got = SplitCCLIText(c.Clipboard);
+    const Song got = SplitCCLIText(c.Clipboard);
     EXPECT_EQ(got.Name, c.Expected.Name);
     EXPECT_EQ(got.Label, c.Expected.Label);
     EXPECT_EQ(got.Author, c.Expected.Author);

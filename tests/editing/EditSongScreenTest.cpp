@@ -17,8 +17,8 @@
 
 namespace {
 
-DemoSong song(const QString& name, const QString& background) {
-    DemoSong s = TestLibrary::Song(name);
+Song song(const QString& name, const QString& background) {
+    Song s = TestLibrary::Song(name);
     s.Background = background;
     return s;
 }

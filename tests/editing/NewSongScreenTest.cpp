@@ -34,14 +34,14 @@ const QString CopiedSong =
     }
         .join(QStringLiteral("\r\n"));
 
-DemoSong original() {
-    return DemoSong{QStringLiteral("Amazing Grace"),
-                    QStringLiteral("CCLI Song # 22025"),
-                    QStringLiteral("John Newton"),
-                    QStringLiteral("CCLI Licence # 1"),
-                    QStringLiteral("Public Domain\nLine two"),
-                    QStringLiteral("Verse 1\nAmazing grace"),
-                    QStringLiteral("SYSIMAGEImage3")};
+Song original() {
+    return Song{QStringLiteral("Amazing Grace"),
+                QStringLiteral("CCLI Song # 22025"),
+                QStringLiteral("John Newton"),
+                QStringLiteral("CCLI Licence # 1"),
+                QStringLiteral("Public Domain\nLine two"),
+                QStringLiteral("Verse 1\nAmazing grace"),
+                QStringLiteral("SYSIMAGEImage3")};
 }
 
 class NewSongScreenTest : public AppFixture {
@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(DM1->SongQuery->Active());
     }
 
-    static TSongFields shown() { return NewSongScreen->Fields(); }
+    static Song shown() { return NewSongScreen->Fields(); }
     static QToolButton* sideButton(QWidget* window, QAction* action) {
         for (auto* button : window->findChildren<QToolButton*>())
             if (button->defaultAction() == action)
@@ -86,7 +86,7 @@ protected:
     }
 };
 
-void expectFields(const TSongFields& got, const TSongFields& expected) {
+void expectFields(const Song& got, const Song& expected) {
     EXPECT_EQ(got.Name, expected.Name);
     EXPECT_EQ(got.Label, expected.Label);
     EXPECT_EQ(got.Author, expected.Author);
@@ -141,11 +141,11 @@ TEST_F(NewSongScreenTest, PasteSplitsTheClipboardAndClearEmptiesEveryField) {
     // A clipboard without text pastes the empty text: every earlier field is gone.
     services.Desktop.Clipboard = QString();
     NewSongScreen->actPaste->trigger();
-    expectFields(shown(), TSongFields{"", "", "", "", "", ""});
+    expectFields(shown(), Song{"", "", "", "", "", ""});
 
     NewSongScreen->SetFields(SplitCCLIText(CopiedSong));
     NewSongScreen->actClear->trigger();
-    expectFields(shown(), TSongFields{"", "", "", "", "", ""});
+    expectFields(shown(), Song{"", "", "", "", "", ""});
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
 }
 
@@ -171,7 +171,7 @@ TEST_F(NewSongScreenTest, SaveTwiceAddsTwoSongsWithConsecutiveKeysInTheirPlaceIn
 
     // Stored as shown, the memos with their line breaks, and the window keeps its fields.
     EXPECT_EQ(library->Scalar(QStringLiteral("select NextKey from MainSys where Code = 'Song'")).toInt(), 3);
-    const TSongFields pasted = SplitCCLIText(CopiedSong);
+    const Song pasted = SplitCCLIText(CopiedSong);
     for (int id : {2, 3}) {
         EXPECT_EQ(stored(id, "Label").toString(), pasted.Label);
         EXPECT_EQ(stored(id, "Author").toString(), pasted.Author);
@@ -251,10 +251,10 @@ TEST_F(NewSongScreenTest, ARefusedSaveIsReportedAndLeavesNoRowInTheList) {
 }
 
 TEST_F(NewSongScreenTest, CloneThenSaveAddsACopyAndLeavesTheOriginal) {
-    const DemoSong song = original();
+    const Song song = original();
     whileOpen(MainForm->actClone, [&] {
-        expectFields(shown(), TSongFields{song.Name + " - Copy", song.Label, song.Author, song.Licence,
-                                          song.Copyright, song.Verses});
+        expectFields(shown(), Song{song.Name + " - Copy", song.Label, song.Author, song.Licence,
+                                   song.Copyright, song.Verses});
         QTest::mouseClick(sideButton(NewSongScreen, NewSongScreen->actSave), Qt::LeftButton);
     });
     ASSERT_TRUE(services.Messages.Errors.isEmpty());

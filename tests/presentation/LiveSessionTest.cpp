@@ -24,9 +24,13 @@ public:
 };
 
 QString song(const QString& title, const QString& words, const QString& background = QString()) {
-    return ScheduleEntry::MakeSongEntry({QStringLiteral("7"), background, title, words,
-                                         QStringLiteral("An Author"), QStringLiteral("Public Domain"),
-                                         QStringLiteral("CCLI 1")});
+    return ScheduleEntry::MakeSongEntry({.Name = title,
+                                         .Author = QStringLiteral("An Author"),
+                                         .Licence = QStringLiteral("CCLI 1"),
+                                         .Copyright = QStringLiteral("Public Domain"),
+                                         .Verses = words,
+                                         .Background = background,
+                                         .Key = QStringLiteral("7")});
 }
 
 class LiveSessionTest : public ::testing::Test {

@@ -43,7 +43,7 @@ const QColor SkyBlue(166, 202, 240);
 
 QString song(const QString& name, const QString& verses,
              const QString& background = QStringLiteral("SYSIMAGEImage7")) {
-    ScheduleEntry::SongFields fields;
+    Song fields;
     fields.Key = QStringLiteral("1");
     fields.Background = background;
     fields.Name = name;

@@ -14,14 +14,14 @@ namespace {
 
 const QString Words = QStringLiteral("VERSE 1\r\nAmazing grace\r\nCHORUS\r\nMy chains are gone");
 
-SongFields amazingGrace() {
-    return {QStringLiteral("42"),
-            QStringLiteral("SYSIMAGEImage3"),
-            QStringLiteral("Amazing Grace"),
-            Words,
-            QStringLiteral("J. Vodoze"),
-            QStringLiteral("Public Domain\r\nArranged 1990"),
-            QStringLiteral("Licence 77")};
+::Song amazingGrace() {
+    return {.Name = QStringLiteral("Amazing Grace"),
+            .Author = QStringLiteral("J. Vodoze"),
+            .Licence = QStringLiteral("Licence 77"),
+            .Copyright = QStringLiteral("Public Domain\r\nArranged 1990"),
+            .Verses = Words,
+            .Background = QStringLiteral("SYSIMAGEImage3"),
+            .Key = QStringLiteral("42")};
 }
 
 } // namespace
@@ -55,7 +55,7 @@ TEST(ScheduleEntry, TheCopyrightLineTakesTheFirstLineOfTheNoticeAndIsABlankWhenS
                   QString::fromUtf8(c.line))
             << c.author << "/" << c.copyright << "/" << c.licence;
 
-    SongFields song = amazingGrace();
+    ::Song song = amazingGrace();
     song.Author = song.Copyright = song.Licence = QString();
     EXPECT_TRUE(MakeSongEntry(song).endsWith(QStringLiteral("My chains are gone#D \r\nEOF")));
 }
@@ -103,7 +103,7 @@ TEST(ScheduleEntry, MediaEntriesAddressTheFileInTheResourcesFolderJoinedAsText) 
 }
 
 TEST(ScheduleEntry, SeparatorsAreFoundFromTheLeftAndOnlyTheLastFieldMayHoldOne) {
-    SongFields song = amazingGrace();
+    ::Song song = amazingGrace();
     song.Licence = QStringLiteral("#D7");
     EXPECT_EQ(SplitSongEntry(MakeSongEntry(song))[5], QStringLiteral("J. Vodoze, Public Domain, #D7"));
     song = amazingGrace();
@@ -139,13 +139,13 @@ TEST(ScheduleEntry, AnEntryWithoutAWholeNumberBeforeTheFirstSeparatorHasNoType) 
 
 TEST(ScheduleEntry, ASongEntryIsMadeFromTheCurrentRowOfTheSongList) {
     ScriptedServices services;
-    DemoSong song{QStringLiteral("Amazing Grace"),
-                  QString(),
-                  QStringLiteral("J. Vodoze"),
-                  QStringLiteral("Licence 77"),
-                  QStringLiteral("Public Domain\nArranged 1990"),
-                  Words,
-                  QStringLiteral("SYSIMAGEImage3")};
+    ::Song song{QStringLiteral("Amazing Grace"),
+                QString(),
+                QStringLiteral("J. Vodoze"),
+                QStringLiteral("Licence 77"),
+                QStringLiteral("Public Domain\nArranged 1990"),
+                Words,
+                QStringLiteral("SYSIMAGEImage3")};
     TestLibrary library({song, TestLibrary::Song(QStringLiteral("Be Still"))});
     library.Exec(QStringLiteral("update Songs set ID = 42 where Name = 'Amazing Grace'"));
     const QString connection = library.ConnectionString();

@@ -24,8 +24,11 @@ const QString Bible = QStringLiteral(
 const QString Audio = QStringLiteral("2#DPrelude.mp3#Dfile:///srv/Media/Audio/Prelude.mp3\r\nEOF");
 
 QString song(const QString& words) {
-    return ScheduleEntry::MakeSongEntry({QStringLiteral("7"), QString(), QStringLiteral("Title"), words,
-                                         QStringLiteral("Author"), QString(), QStringLiteral("Licence")});
+    return ScheduleEntry::MakeSongEntry({.Name = QStringLiteral("Title"),
+                                         .Author = QStringLiteral("Author"),
+                                         .Licence = QStringLiteral("Licence"),
+                                         .Verses = words,
+                                         .Key = QStringLiteral("7")});
 }
 
 QByteArray readBytes(const QString& fileName) {

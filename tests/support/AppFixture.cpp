@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QTest>
 
-AppFixture::AppFixture(const std::vector<DemoSong>& songs) {
+AppFixture::AppFixture(const std::vector<Song>& songs) {
     for (const char* sub : {"Audio", "Video", "PowerPoint", "Bibles"})
         QDir(FResources.path()).mkpath(QLatin1String(sub));
     library = std::make_unique<TestLibrary>(songs, LibraryCreator::DefaultSettings(FResources.path()));

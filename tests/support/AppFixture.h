@@ -14,7 +14,7 @@
 class AppFixture : public ::testing::Test {
 protected:
     // The library's resources folder with its four subfolders, and a configuration pointing at the library.
-    explicit AppFixture(const std::vector<DemoSong>& songs = {TestLibrary::Song("Amazing Grace")});
+    explicit AppFixture(const std::vector<Song>& songs = {TestLibrary::Song("Amazing Grace")});
     ~AppFixture() override;
 
     void StartUp();

@@ -6,7 +6,7 @@
 
 // A schedule entry of a song of one verse, "<name> words", over a built-in background.
 inline QString OneVerseSongEntry(const QString& name) {
-    ScheduleEntry::SongFields fields;
+    Song fields;
     fields.Key = QStringLiteral("1");
     fields.Background = QStringLiteral("SYSIMAGEImage7");
     fields.Name = name;

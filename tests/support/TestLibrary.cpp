@@ -36,7 +36,7 @@ QVariant runSql(const QString& file, const QString& sql, const QVariantList& val
 
 } // namespace
 
-TestLibrary::TestLibrary(const std::vector<DemoSong>& songs, const Settings& settings) {
+TestLibrary::TestLibrary(const std::vector<::Song>& songs, const Settings& settings) {
     LibraryCreator::WriteSongDatabase(DatabaseFile(), songs, settings);
 }
 
@@ -44,10 +44,9 @@ TestLibrary::Settings TestLibrary::StandardSettings() {
     return LibraryCreator::DefaultSettings(QStringLiteral("/srv/media"));
 }
 
-DemoSong TestLibrary::Song(const QString& name, const QString& verses) {
-    return DemoSong{
-        name,   QString(), QStringLiteral("An Author"), QString(), QStringLiteral("Public Domain"),
-        verses, QString()};
+::Song TestLibrary::Song(const QString& name, const QString& verses) {
+    return ::Song{name,   QString(), QStringLiteral("An Author"), QString(), QStringLiteral("Public Domain"),
+                  verses, QString()};
 }
 
 QString TestLibrary::ConnectionString() const {

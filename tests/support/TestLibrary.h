@@ -14,11 +14,11 @@ class TestLibrary {
 public:
     using Settings = std::vector<std::pair<QString, QString>>;
 
-    explicit TestLibrary(const std::vector<DemoSong>& songs = {},
+    explicit TestLibrary(const std::vector<::Song>& songs = {},
                          const Settings& settings = StandardSettings());
 
     static Settings StandardSettings();
-    static DemoSong Song(const QString& name, const QString& verses = QStringLiteral("Verse 1\nLine"));
+    static ::Song Song(const QString& name, const QString& verses = QStringLiteral("Verse 1\nLine"));
 
     QString Folder() const { return FDir.path(); }
     QString DatabaseFile() const { return FDir.path() + QStringLiteral("/songs.db"); }
