@@ -4,6 +4,7 @@
 #include "app/TMainForm.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchProgram.h"
+#include "bench/StallWatch.h"
 #include "media/TLiveMedia.h"
 #include "media/TLiveVideoPage.h"
 #include "platform/TMediaPlayer.h"
@@ -58,24 +59,6 @@ double ResidentMb(const char* field) {
             return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return -1;
 }
-
-// Measures the longest gap between the turns of the user-interface thread's event loop.
-class StallWatch {
-public:
-    StallWatch() {
-        FTimer.setInterval(1);
-        QObject::connect(&FTimer, &QTimer::timeout, &FTimer,
-                         [this] { FLongest = std::max(FLongest, FSince.restart()); });
-        FSince.start();
-        FTimer.start();
-    }
-    qint64 Longest() const { return FLongest; }
-
-private:
-    QTimer FTimer;
-    QElapsedTimer FSince;
-    qint64 FLongest = 0;
-};
 
 struct Program {
     Program() {

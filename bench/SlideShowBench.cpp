@@ -3,6 +3,7 @@
 // slide rendered ahead, and pressed again at once), and, for information, converting a small .odp with
 // LibreOffice. The show window is 1920 x 1080.
 #include "bench/BenchMain.h"
+#include "bench/StallWatch.h"
 #include "media/SlideCache.h"
 #include "media/TPresentationApp.h"
 #include "media/TSlidePages.h"
@@ -54,25 +55,6 @@ TSlideShowWindow& open(TPresentationApp& program, const QString& file) {
     return window;
 }
 
-// Measures the longest gap between the turns of the user-interface thread's event loop.
-class StallWatch {
-public:
-    StallWatch() {
-        FTimer.setInterval(1);
-        QObject::connect(&FTimer, &QTimer::timeout, &FTimer,
-                         [this] { FLongest = std::max(FLongest, FSince.restart()); });
-        FSince.start();
-        FTimer.start();
-    }
-    // Including the time since the last turn.
-    qint64 Longest() const { return std::max(FLongest, FSince.elapsed()); }
-
-private:
-    QTimer FTimer;
-    QElapsedTimer FSince;
-    qint64 FLongest = 0;
-};
-
 // With the longest hold-up of the window that asked for the show while it opened (its event loop turns
 // while the presentation is read aside).
 void BM_OpenToTheFirstSlideShown(benchmark::State& state) {
@@ -110,8 +92,8 @@ void BM_NextRenderedAhead(benchmark::State& state) {
     state.counters["visible"] = window.isVisible();
     program->Quit();
 }
-// A fixed count: the timed step is so short that the library would otherwise add repetitions of the much longer
-// untimed wait for minutes.
+// A fixed count: the timed step is so short that the library would otherwise add repetitions of the much
+// longer untimed wait for minutes.
 BENCHMARK(BM_NextRenderedAhead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 // "Next" pressed again at once, before the slides ahead are ready.
