@@ -243,7 +243,7 @@ QWidget* TMainForm::BuildLibraryColumn() {
 QWidget* TMainForm::BuildPreviewColumn() {
     // The live column is made first: going live from the preview hands over to it.
     Live = new TLiveColumn;
-    Preview = new TPreviewColumn(FBackgrounds);
+    Preview = new TPreviewColumn;
     return Preview;
 }
 

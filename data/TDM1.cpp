@@ -405,9 +405,9 @@ void TDM1::FindVerses(int aBook, int aChapter) {
     VerseQuery->First();
 }
 
-Song TDM1::SongAt(int row) const {
-    const auto text = [this, row](const char* field) {
-        return SongQuery->ValueAt(row, SongQuery->FieldIndex(QLatin1String(field))).toString();
+Song SongOfRow(const TQuery& songs, int row) {
+    const auto text = [&songs, row](const char* field) {
+        return songs.ValueAt(row, songs.FieldIndex(QLatin1String(field))).toString();
     };
     return {.Name = text("Name"),
             .Label = text("Label"),
@@ -417,6 +417,10 @@ Song TDM1::SongAt(int row) const {
             .Verses = text("Verses"),
             .Background = text("Background"),
             .Key = text("ID")};
+}
+
+Song TDM1::SongAt(int row) const {
+    return SongOfRow(*SongQuery, row);
 }
 
 Song TDM1::AddSong(const Song& song) {

@@ -108,5 +108,9 @@ private:
     bool FVerseKeys = false; // the open Bible's verses are found through the key table in memory
 };
 
+// The song of a row of a song query (a query over the song table), its long texts read when they were not
+// yet; an empty song for a row that does not exist.
+Song SongOfRow(const TQuery& songs, int row);
+
 // The single instance, created at start-up.
 extern TDM1* DM1;

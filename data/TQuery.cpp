@@ -1,6 +1,7 @@
 #include "data/TQuery.h"
 
 #include "data/DatabaseError.h"
+#include "data/Song.h"
 #include "data/TConnection.h"
 #include "platform/Exception.h"
 #include "platform/TextUtils.h"
@@ -10,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -504,7 +506,7 @@ void TQuery::PostUpdate() {
     if (exists.exec() && exists.next()) {
         FChangedElsewhere = true;
         throw EChangedElsewhere(
-            FUpdateTable.compare(QLatin1String("Songs"), Qt::CaseInsensitive) == 0
+            FUpdateTable.compare(SongTable::Name, Qt::CaseInsensitive) == 0
                 ? QStringLiteral("This song was changed by another program since you opened it.")
                 : QStringLiteral("This record was changed by another program since you opened it."));
     }
@@ -589,14 +591,11 @@ void TQuery::Cancel() {
         const bool indexedValueChanged = FPrefixIndex && FRows[FCurrent].Values[FPrefixIndex->Field] !=
                                                              FOriginal.Values[FPrefixIndex->Field];
         FRows[FCurrent] = FOriginal;
-        bool reloaded = false;
-        if (FChangedElsewhere) {
-            // Abandoning a refused change shows the record as the other program left it.
-            FChangedElsewhere = false;
+        // Abandoning a refused change shows the record as the other program left it.
+        const bool reload = std::exchange(FChangedElsewhere, false);
+        if (reload)
             ReloadRow(FRows[FCurrent]);
-            reloaded = true;
-        }
-        if (indexedValueChanged || reloaded)
+        if (indexedValueChanged || reload)
             IndexRowChanged(FCurrent);
         emit rowChanged(FCurrent);
     } else if (FState == TDataSetState::dsInsert) {

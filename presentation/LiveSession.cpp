@@ -139,10 +139,6 @@ void LiveSession::Hide() {
     SetScreen(Screen::Hidden);
 }
 
-void LiveSession::MediaEnded() {
-    SetScreen(Screen::Shown);
-}
-
 void LiveSession::SetScreen(Screen screen) {
     FScreen = screen;
     emit ScreenChanged(screen);

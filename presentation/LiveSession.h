@@ -80,8 +80,6 @@ public:
     void Black();
     void Show();
     void Hide();
-    // The media pages tell that their video or slide show ended, so the screen shows the live path again.
-    void MediaEnded();
     // The Default picture or a background changed: the live background is composed again.
     void ReloadLiveBackground();
 

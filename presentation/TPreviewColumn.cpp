@@ -13,7 +13,6 @@
 #include "presentation/TSectionMemo.h"
 #include "presentation/TShowBar.h"
 #include "schedule/ScheduleEntry.h"
-#include "setup/BackgroundCatalogue.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -53,8 +52,7 @@ protected:
 
 } // namespace
 
-TPreviewColumn::TPreviewColumn(BackgroundCatalogue* backgrounds, QWidget* parent)
-    : QWidget(parent), FBackgrounds(backgrounds) {
+TPreviewColumn::TPreviewColumn(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PreviewPanel"));
     Splitter2 = upperAndLower(this, QStringLiteral("Splitter2"), 3);
 

@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 
-class BackgroundCatalogue;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -29,7 +28,7 @@ class TSectionMemo;
 class TPreviewColumn : public QWidget {
     Q_OBJECT
 public:
-    TPreviewColumn(BackgroundCatalogue* backgrounds, QWidget* parent = nullptr);
+    explicit TPreviewColumn(QWidget* parent = nullptr);
     // The session this column shows and drives; set once by the start-up.
     void AttachSession(LiveSession& session);
 
@@ -83,7 +82,6 @@ private:
     void WentLive();
 
     LiveSession* FSession = nullptr;
-    BackgroundCatalogue* FBackgrounds;
     // The video and presentation opened last: their "Show" bars hand them on.
     ScheduleEntry::Entry FVideo, FPresentation;
 };

@@ -1,5 +1,6 @@
 #include "schedule/ScheduleEntry.h"
 
+#include "data/TDM1.h"
 #include "data/TQuery.h"
 #include "platform/Exception.h"
 #include "platform/TextUtils.h"
@@ -71,16 +72,7 @@ QString MakeSongEntry(const ::Song& song) {
 }
 
 QString MakeSongEntry(TQuery& songQuery) {
-    const auto text = [&songQuery](const char* field) {
-        return songQuery.FieldByName(QLatin1String(field)).AsString();
-    };
-    return MakeSongEntry({.Name = text("Name"),
-                          .Author = text("Author"),
-                          .Licence = text("Licence"),
-                          .Copyright = text("Copyright"),
-                          .Verses = text("Verses"),
-                          .Background = text("Background"),
-                          .Key = text("ID")});
+    return MakeSongEntry(SongOfRow(songQuery, songQuery.RecNo() - 1));
 }
 
 QString MakeBibleEntry(const QString& heading, const QString& verses) {

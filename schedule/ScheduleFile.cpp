@@ -148,15 +148,17 @@ QStringList Read(const QString& fileName) {
     const auto notASchedule = [&shown](const QString& why) {
         return Exception(QStringLiteral("The file \"%1\" is not a schedule file: %2").arg(shown, why));
     };
+    const auto cannotOpen = [&shown](const QString& why) {
+        return Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(shown, why));
+    };
     // Opened without waiting, so a pipe or a device never holds the window up; only a regular file is read.
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw Exception(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(shown, FileSaving::ReasonFor(errno)));
+        throw cannotOpen(FileSaving::ReasonFor(errno));
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(shown, file.errorString()));
+        throw cannotOpen(file.errorString());
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
