@@ -1,12 +1,15 @@
 #include "app/Startup.h"
 
 #include "app/TAboutForm.h"
+#include "app/TAlertForm.h"
 #include "app/TMainForm.h"
 #include "app/TSongListPanel.h"
+#include "app/TSongUsageForm.h"
 #include "bible/TSelectVerse.h"
 #include "controls/TDBMemoEdit.h"
 #include "controls/TPictureControl.h"
 #include "data/ConnectionConfig.h"
+#include "data/SongUsage.h"
 #include "data/TDM1.h"
 #include "editing/TEditScheduleSong.h"
 #include "editing/TEditSongScreen.h"
@@ -15,6 +18,7 @@
 #include "media/TLiveVideoPage.h"
 #include "platform/Guarded.h"
 #include "platform/QtServices.h"
+#include "platform/Services.h"
 #include "platform/TApplication.h"
 #include "platform/TMediaPlayer.h"
 #include "platform/TMediaStart.h"
@@ -29,6 +33,7 @@
 #include "setup/TSetupForm.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -44,6 +49,20 @@ template <typename T, typename Make> void create(T*& instance, Make make) {
     } catch (...) {
         ReportCurrentException();
     }
+}
+
+// Every song that goes live is written to the usage log, off the user-interface thread; a failed write is
+// told once and never holds up the service.
+void RecordSongUsage(LiveSession& session, const QString& connectionString, QObject* owner) {
+    auto* recorder = new SongUsageRecorder(connectionString, owner);
+    recorder->setObjectName(QStringLiteral("SongUsageRecorder"));
+    QObject::connect(&session, &LiveSession::WentLive, recorder, Guarded([&session, recorder] {
+        const ScheduleEntry::Entry& entry = session.LiveEntry();
+        if (entry.Type == ScheduleEntry::Song)
+            recorder->Record({QDateTime::currentDateTime(), entry.Key, entry.Name, {}, {}, entry.Copyright});
+    }));
+    QObject::connect(recorder, &SongUsageRecorder::Failed, recorder,
+                     Guarded([](const QString& message) { Messages().ShowMessage(message); }));
 }
 
 } // namespace
@@ -80,6 +99,8 @@ void CreateApplicationWindows(const StartupOptions& options) {
     } catch (...) {
         ReportCurrentException();
     }
+    if (MainForm && Session)
+        RecordSongUsage(*Session, MainForm->ConnectionString(), MainForm);
     // The song grid and the Verses memo follow the data module's song list.
     if (MainForm) {
         MainForm->SongList->SetDataModule(DM1);
@@ -110,6 +131,14 @@ void CreateApplicationWindows(const StartupOptions& options) {
                          }));
     }
     create(QuickSetup, [] { return new TQuickSetup; });
+    create(SongUsageForm, [] { return new TSongUsageForm(DM1->QMConnection); });
+    if (Session)
+        create(AlertForm, [&] {
+            return new TAlertForm(*Session,
+                                  options.StateFolder.isEmpty()
+                                      ? QString()
+                                      : QDir(options.StateFolder).filePath(QStringLiteral("alerts.json")));
+        });
 }
 
 namespace {
@@ -165,6 +194,10 @@ void PrepareMediaWhenNeeded() {
 }
 
 void DestroyApplicationWindows() {
+    delete AlertForm;
+    AlertForm = nullptr;
+    delete SongUsageForm;
+    SongUsageForm = nullptr;
     delete QuickSetup;
     QuickSetup = nullptr;
     delete SelectVerse;

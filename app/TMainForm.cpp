@@ -1,7 +1,9 @@
 #include "app/TMainForm.h"
 
 #include "app/TAboutForm.h"
+#include "app/TAlertForm.h"
 #include "app/TSongListPanel.h"
+#include "app/TSongUsageForm.h"
 #include "controls/TCategoryPanelGroup.h"
 #include "controls/TDBColGrid.h"
 #include "controls/TDBMemoEdit.h"
@@ -138,6 +140,16 @@ void TMainForm::BuildCommands() {
     actmAbout = command(QStringLiteral("actmAbout"), QStringLiteral("&About"), 8);
     actQSet = command(QStringLiteral("actQSet"), QStringLiteral("&Quick Set"), 3);
     actSetup = command(QStringLiteral("actSetup"), QStringLiteral("&Setup"), 2);
+    actAlert = new QAction(QStringLiteral("&Alert..."), this);
+    actAlert->setObjectName(QStringLiteral("actAlert"));
+    // From any of the program's windows: a notice must go up at once.
+    actAlert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    actAlert->setShortcutContext(Qt::ApplicationShortcut);
+    SetHint(actAlert, QStringLiteral("Alert|Show a notice over the congregation's screen"));
+    addAction(actAlert);
+    actUsage = new QAction(QStringLiteral("Song &Usage..."), this);
+    actUsage->setObjectName(QStringLiteral("actUsage"));
+    SetHint(actUsage, QStringLiteral("Song Usage|The songs used, for the CCLI report"));
     for (QAction* about : {actAbout, actmAbout})
         SetHint(about, QStringLiteral("About|About Application"));
     for (QAction* load : {actLoad, actmLoad})
@@ -160,6 +172,11 @@ void TMainForm::BuildCommands() {
     connect(actmAbout, &QAction::triggered, this, Guarded([this] { ShowModal(AboutForm); }));
     connect(actQSet, &QAction::triggered, this, Guarded([this] { ShowModal(QuickSetup); }));
     connect(actSetup, &QAction::triggered, this, Guarded([this] { ShowModal(SetupForm); }));
+    connect(actAlert, &QAction::triggered, this, Guarded([] {
+                if (AlertForm)
+                    AlertForm->Open();
+            }));
+    connect(actUsage, &QAction::triggered, this, Guarded([this] { ShowModal(SongUsageForm); }));
 
     for (QAction* action : {actExit, actEdit, actClone, actNew, actEdsch, actLoad, actSave, actAbout})
         FFrame->AddButton(action);
@@ -172,6 +189,8 @@ void TMainForm::BuildCommands() {
     file->addActions({actmExit, actQSet, actSetup});
     QMenu* schedule = ActionMainMenuBar1->addMenu(QStringLiteral("&Schedule"));
     schedule->addActions({actmLoad, actmSave});
+    QMenu* service = ActionMainMenuBar1->addMenu(QStringLiteral("Se&rvice"));
+    service->addActions({actAlert, actUsage});
     QMenu* help = ActionMainMenuBar1->addMenu(QStringLiteral("&Help"));
     help->addAction(actmAbout);
     setMenuBar(ActionMainMenuBar1);

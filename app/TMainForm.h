@@ -58,7 +58,7 @@ public:
 
     // Commands.
     QAction *actExit, *actmExit, *actEdit, *actClone, *actNew, *actEdsch, *actLoad, *actmLoad, *actSave,
-        *actmSave, *actAbout, *actmAbout, *actQSet, *actSetup;
+        *actmSave, *actAbout, *actmAbout, *actQSet, *actSetup, *actAlert, *actUsage;
 
     // The frame's own controls, named as the Parts name them, and the panels it composes.
     QMenuBar* ActionMainMenuBar1;

@@ -10,6 +10,7 @@
 #include "platform/TMediaPlayer.h"
 #include "platform/TextUtils.h"
 #include "presentation/LiveSession.h"
+#include "presentation/TAlertBand.h"
 #include "presentation/TDisplayScreen.h"
 
 #include <QLineEdit>
@@ -105,6 +106,9 @@ void TSlideShowPage::PPTOpenBtnClick() {
         const std::shared_ptr<TPresentationApp> application = PPTApplication;
         PPTPresentation = application->Presentations().Open(FCurrentPPT, 1, 0, 1);
         PPTPresentation->SlideShowSettings().Run();
+        // An alert reaches the congregation over the slides too.
+        if (FSession)
+            new TAlertBand(*FSession, &PPTPresentation->SlideShowWindow());
         display().hide();
         FPowerPointLoaded = true;
     } catch (const EOpenCancelled&) {

@@ -9,6 +9,8 @@ LiveSession* Session = nullptr;
 LiveSession::LiveSession(ScheduleAccess& schedule, BackgroundCatalogue& backgrounds, QObject* parent)
     : QObject(parent), FSchedule(schedule), FBackgrounds(backgrounds) {
     setObjectName(QStringLiteral("LiveSession"));
+    FAlertTime.setSingleShot(true);
+    connect(&FAlertTime, &QTimer::timeout, this, [this] { ClearAlert(); });
 }
 
 QImage LiveSession::PreviewLiveBackground() const {
@@ -28,6 +30,7 @@ void LiveSession::OpenSelected(bool switchPages) {
     case ScheduleEntry::Song:
     case ScheduleEntry::Bible: {
         FPreviewEntry = entry;
+        FSectionsEntry = entry;
         FPreviewBackgroundName = entry.Background;
         FPreviewCopyright = entry.Copyright;
         FPreviewSections.clear();
@@ -72,6 +75,7 @@ void LiveSession::OpenNextUp(bool switchPages) {
 
 void LiveSession::GoLive() {
     emit AboutToGoLive();
+    FLiveEntry = FSectionsEntry;
     FLiveSections = FPreviewSections;
     FLiveCopyright = FPreviewCopyright;
     FLiveBackgroundName = FPreviewBackgroundName;
@@ -142,4 +146,35 @@ void LiveSession::Hide() {
 void LiveSession::SetScreen(Screen screen) {
     FScreen = screen;
     emit ScreenChanged(screen);
+}
+
+void LiveSession::ShowAlert(const QString& text, int seconds) {
+    // One line: the band has room for no more.
+    const QString line = text.simplified();
+    if (line.isEmpty()) {
+        ClearAlert();
+        return;
+    }
+    FAlert = line;
+    if (seconds > 0)
+        FAlertTime.start(std::chrono::seconds(seconds));
+    else
+        FAlertTime.stop();
+    emit AlertChanged();
+}
+
+void LiveSession::ClearAlert() {
+    FAlertTime.stop();
+    if (FAlert.isEmpty())
+        return;
+    FAlert.clear();
+    emit AlertChanged();
+}
+
+void LiveSession::SetAlertAtTop(bool atTop) {
+    if (FAlertAtTop == atTop)
+        return;
+    FAlertAtTop = atTop;
+    if (!FAlert.isEmpty())
+        emit AlertChanged();
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 
 class BackgroundCatalogue;
@@ -51,6 +52,8 @@ public:
     const QString& LiveBackgroundName() const { return FLiveBackgroundName; }
     // The Default picture with the live background name's picture over it.
     const QImage& LiveBackground() const { return FLiveBackground; }
+    // The song or passage that went live last.
+    const ScheduleEntry::Entry& LiveEntry() const { return FLiveEntry; }
     // The live section on the screen; -1 when none has been shown since going live.
     int ShownSection() const { return FShownSection; }
     Screen ScreenMode() const { return FScreen; }
@@ -83,6 +86,16 @@ public:
     // The Default picture or a background changed: the live background is composed again.
     void ReloadLiveBackground();
 
+    // An alert over whatever the screen shows: one line of plain text (line breaks become spaces), for
+    // seconds or, with 0, until cleared. A new alert replaces the one shown; an empty text clears it.
+    void ShowAlert(const QString& text, int seconds);
+    void ClearAlert();
+    // The alert shown now; empty when none.
+    const QString& Alert() const { return FAlert; }
+    // Where the screens put the alert band: at the bottom unless told otherwise.
+    bool AlertAtTop() const { return FAlertAtTop; }
+    void SetAlertAtTop(bool atTop);
+
 signals:
     // An entry of this type was opened in the preview (an entry of an unknown type changes nothing there).
     void PreviewChanged(int type, bool switchPages);
@@ -98,6 +111,8 @@ signals:
     void LiveMediaStopRequested();
     void SectionShown(int index);
     void ScreenChanged(LiveSession::Screen screen);
+    // An alert was shown, replaced or cleared.
+    void AlertChanged();
 
 private:
     void SetScreen(Screen screen);
@@ -107,6 +122,7 @@ private:
 
     ScheduleEntry::Entry FPreviewEntry;
     QVector<Section> FPreviewSections;
+    ScheduleEntry::Entry FSectionsEntry; // the song or passage the preview's sections come from
     QString FPreviewBackgroundName;
     QImage FPreviewBackground;
     QString FPreviewCopyright;
@@ -114,6 +130,7 @@ private:
     int FWantedPage = SongPage;
     int FWantedMediaTab = 0;
 
+    ScheduleEntry::Entry FLiveEntry;
     QVector<Section> FLiveSections;
     QString FLiveCopyright;
     QString FLiveBackgroundName;
@@ -122,6 +139,9 @@ private:
     Screen FScreen = Screen::Shown;
     ScheduleEntry::Entry FLiveMedia;
     double FLiveMediaPosition = 0;
+    QString FAlert;
+    QTimer FAlertTime;
+    bool FAlertAtTop = false;
 };
 
 // The program's session, made by the start-up over the main window's schedule.

@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "platform/TMediaPlayer.h"
 #include "presentation/LiveSession.h"
+#include "presentation/TAlertBand.h"
 #include "setup/BackgroundCatalogue.h"
 #include "setup/TQuickSetup.h"
 
@@ -149,6 +150,8 @@ void TDisplayScreen::MonitorsChanged() {
 void TDisplayScreen::AttachSession(LiveSession& session, BackgroundCatalogue& backgrounds) {
     FSession = &session;
     FBackgrounds = &backgrounds;
+    // Over whatever the window shows, a video included; the picture under it stays as it is.
+    AlertBand = new TAlertBand(session, this);
     const auto texts = [](const QVector<LiveSession::Section>& sections) {
         QStringList list;
         for (const LiveSession::Section& section : sections)

@@ -12,6 +12,7 @@
 
 class BackgroundCatalogue;
 class LiveSession;
+class TAlertBand;
 
 // The display window for the congregation's screen: borderless and black, covering the second monitor.
 // Everything it paints goes into a backing picture first, so what it shows survives being uncovered.
@@ -74,6 +75,7 @@ public:
     const QImage& Surface() const { return FSurface; }
 
     TMediaPlayer* WindowsMediaPlayer1; // the display's media player, hidden until a video plays
+    TAlertBand* AlertBand = nullptr;   // the session's alert, over everything else
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include "controls/WidgetBuilding.h"
 #include "platform/Guarded.h"
 #include "presentation/LiveSession.h"
+#include "presentation/TAlertBand.h"
 #include "presentation/TRedrawSuspended.h"
 #include "presentation/TSectionMemo.h"
 
@@ -42,6 +43,9 @@ TLiveColumn::TLiveColumn(QWidget* parent) : QWidget(parent) {
 
 void TLiveColumn::AttachSession(LiveSession& session) {
     FSession = &session;
+    // The operator sees the alert the congregation sees, above the live sections.
+    AlertBand = new TAlertBand(session, nullptr, this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, AlertBand);
     connect(&session, &LiveSession::LiveChanged, this, Guarded([this] {
         PageControl5->setCurrentWidget(SongViewPage);
         TransferSections();

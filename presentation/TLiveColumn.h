@@ -14,6 +14,7 @@ class QTabWidget;
 class TCategoryPanel;
 class TCategoryPanelGroup;
 class TPictureControl;
+class TAlertBand;
 class TSectionMemo;
 
 // The live column, a view of the live session: the sections that are live, each sent to the display window by
@@ -45,6 +46,7 @@ public:
     TCategoryPanelGroup* CategoryPanelGroup2;
     QTabWidget* PageControl4;
     TPictureControl* Image2;
+    TAlertBand* AlertBand = nullptr; // the session's alert, while there is one
 
 private:
     void SectionShown(int index);

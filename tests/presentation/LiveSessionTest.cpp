@@ -206,3 +206,46 @@ TEST_F(LiveSessionTest, ADefaultPictureChangedAfterGoingLiveIsTakenWhenTheBackgr
     session.ReloadLiveBackground();
     EXPECT_EQ(session.LiveBackground(), backgrounds.BuiltIn(6));
 }
+
+TEST_F(LiveSessionTest, TheLiveEntryIsTheSongOrPassageWhoseSectionsWentLiveNotAMediaEntryOpenedAfter) {
+    schedule.Select(0);
+    session.OpenSelected(true);
+    session.GoLive(); // the audio entry is in the preview now
+    EXPECT_EQ(session.LiveEntry().Name, QStringLiteral("Be Still"));
+    EXPECT_EQ(session.LiveEntry().Key, QStringLiteral("7"));
+    session.GoLive(); // the audio entry left the song's sections in the preview
+    EXPECT_EQ(session.LiveEntry().Name, QStringLiteral("Be Still"));
+    schedule.Select(2);
+    session.OpenSelected(true);
+    session.GoLive();
+    EXPECT_EQ(session.LiveEntry().Type, ScheduleEntry::Bible);
+}
+
+TEST_F(LiveSessionTest, AnAlertIsOnePlainLineThatANewOneReplacesAndAnEmptyOneClears) {
+    QSignalSpy changed(&session, &LiveSession::AlertChanged);
+    session.ShowAlert(QStringLiteral("  Parents of child 42,\nplease come to the <b>nursery</b> "), 0);
+    EXPECT_EQ(session.Alert(), QStringLiteral("Parents of child 42, please come to the <b>nursery</b>"));
+    session.ShowAlert(QStringLiteral("The car with plate AB 123 has its lights on"), 0);
+    EXPECT_EQ(session.Alert(), QStringLiteral("The car with plate AB 123 has its lights on"));
+    session.SetAlertAtTop(true);
+    EXPECT_TRUE(session.AlertAtTop());
+    session.ShowAlert(QStringLiteral(" \n "), 0);
+    EXPECT_TRUE(session.Alert().isEmpty());
+    session.ClearAlert(); // nothing left to clear: no signal
+    EXPECT_EQ(changed.count(), 4);
+}
+
+TEST_F(LiveSessionTest, AnAlertWithADurationGoesByItselfAndOneUntilClearedStays) {
+    session.ShowAlert(QStringLiteral("Short"), 1);
+    QSignalSpy changed(&session, &LiveSession::AlertChanged);
+    ASSERT_TRUE(changed.wait(3000));
+    EXPECT_TRUE(session.Alert().isEmpty());
+
+    session.ShowAlert(QStringLiteral("Until cleared"), 1);
+    session.ShowAlert(QStringLiteral("Until cleared"), 0); // replaces the timed one, and its end
+    changed.clear();
+    EXPECT_FALSE(changed.wait(1500));
+    EXPECT_EQ(session.Alert(), QStringLiteral("Until cleared"));
+    session.ClearAlert();
+    EXPECT_TRUE(session.Alert().isEmpty());
+}

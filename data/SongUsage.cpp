@@ -1,0 +1,205 @@
+#include "data/SongUsage.h"
+
+#include "data/DatabaseError.h"
+#include "data/Song.h"
+#include "data/TConnection.h"
+#include "platform/Exception.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace SongUsage {
+
+namespace {
+
+const QString TimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+QSqlQuery prepared(const TConnection& connection, const QString& sql) {
+    QSqlQuery query(connection.Database());
+    if (!query.prepare(sql))
+        connection.RaiseError(QStringLiteral("Cannot read the song usage of"),
+                              PlainDatabaseReason(query.lastError()));
+    return query;
+}
+
+void run(const TConnection& connection, QSqlQuery& query, const QString& what) {
+    if (!query.exec())
+        connection.RaiseError(what, PlainDatabaseReason(query.lastError()));
+}
+
+bool hasTable(const TConnection& connection) {
+    QSqlQuery query =
+        prepared(connection, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    query.addBindValue(Table);
+    run(connection, query, QStringLiteral("Cannot read the song usage of"));
+    return query.next();
+}
+
+// A CSV field: quoted when it holds a comma, a quote or a line break, quotes doubled.
+QString csvField(const QString& value) {
+    static const QRegularExpression special(QStringLiteral("[\",\r\n]"));
+    if (!value.contains(special))
+        return value;
+    QString quoted = value;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+} // namespace
+
+void EnsureTable(const TConnection& connection) {
+    connection.Execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, UsedAt TEXT NOT NULL, "
+                       "SongKey TEXT, Name TEXT, Label TEXT, Author TEXT, Copyright TEXT)")
+            .arg(Table));
+    connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1UsedAt ON %1 (UsedAt)").arg(Table));
+}
+
+bool Record(const TConnection& connection, const SongUse& use) {
+    TWriteTransaction transaction(connection);
+    EnsureTable(connection);
+    const QString what = QStringLiteral("Cannot record the song usage in");
+    // The same song shown again in the same service is one use.
+    // A song from the library is known by its key; one no longer there by its name.
+    const bool byKey = !use.SongKey.isEmpty();
+    QSqlQuery recent =
+        prepared(connection, QStringLiteral("SELECT 1 FROM %1 WHERE UsedAt > ? AND UsedAt <= ? AND %2 = ? "
+                                            "LIMIT 1")
+                                 .arg(Table, byKey ? QStringLiteral("SongKey") : QStringLiteral("Name")));
+    recent.addBindValue(use.At.addSecs(-SameUseMinutes * 60).toString(TimeFormat));
+    recent.addBindValue(use.At.toString(TimeFormat));
+    recent.addBindValue(byKey ? use.SongKey : use.Name);
+    run(connection, recent, what);
+    if (recent.next())
+        return false;
+    recent.finish();
+
+    SongUse row = use;
+    if (!use.SongKey.isEmpty() && (use.Label.isEmpty() || use.Author.isEmpty() || use.Copyright.isEmpty())) {
+        QSqlQuery song = prepared(
+            connection,
+            QStringLiteral("SELECT Label, Author, Copyright FROM %1 WHERE ID = ?").arg(SongTable::Name));
+        song.addBindValue(use.SongKey);
+        run(connection, song, what);
+        if (song.next()) {
+            if (row.Label.isEmpty())
+                row.Label = song.value(0).toString();
+            if (row.Author.isEmpty())
+                row.Author = song.value(1).toString();
+            if (row.Copyright.isEmpty())
+                row.Copyright = song.value(2).toString();
+        }
+    }
+    QSqlQuery insert = prepared(
+        connection,
+        QStringLiteral(
+            "INSERT INTO %1 (UsedAt, SongKey, Name, Label, Author, Copyright) VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(Table));
+    insert.addBindValue(row.At.toString(TimeFormat));
+    insert.addBindValue(row.SongKey);
+    insert.addBindValue(row.Name);
+    insert.addBindValue(row.Label);
+    insert.addBindValue(row.Author);
+    insert.addBindValue(row.Copyright);
+    run(connection, insert, what);
+    transaction.Commit();
+    return true;
+}
+
+QVector<UsageLine> Report(const TConnection& connection, QDate from, QDate to) {
+    QVector<UsageLine> lines;
+    if (!hasTable(connection))
+        return lines;
+    QSqlQuery query =
+        prepared(connection, QStringLiteral("SELECT Name, Label, Author, count(*) AS Times FROM %1 "
+                                            "WHERE UsedAt >= ? AND UsedAt < ? "
+                                            "GROUP BY SongKey, Name, Label, Author ORDER BY Times DESC, Name")
+                                 .arg(Table));
+    query.setForwardOnly(true);
+    query.addBindValue(from.startOfDay().toString(TimeFormat));
+    query.addBindValue(to.addDays(1).startOfDay().toString(TimeFormat));
+    run(connection, query, QStringLiteral("Cannot read the song usage of"));
+    while (query.next())
+        lines.append({query.value(0).toString(), CcliNumber(query.value(1).toString()),
+                      query.value(2).toString(), query.value(3).toInt()});
+    return lines;
+}
+
+int DeleteBefore(const TConnection& connection, QDate day) {
+    if (!hasTable(connection))
+        return 0;
+    TWriteTransaction transaction(connection);
+    QSqlQuery query = prepared(connection, QStringLiteral("DELETE FROM %1 WHERE UsedAt < ?").arg(Table));
+    query.addBindValue(day.startOfDay().toString(TimeFormat));
+    run(connection, query, QStringLiteral("Cannot delete the song usage in"));
+    const int deleted = query.numRowsAffected();
+    transaction.Commit();
+    return deleted;
+}
+
+QByteArray Csv(const QVector<UsageLine>& lines, QDate from, QDate to) {
+    const QString range = from.toString(Qt::ISODate) + QStringLiteral(" to ") + to.toString(Qt::ISODate);
+    QString text = QStringLiteral("Date Range,Title,CCLI Number,Authors,Times Used\r\n");
+    for (const UsageLine& line : lines)
+        text += QStringList{csvField(range), csvField(line.Title), csvField(line.CcliNumber),
+                            csvField(line.Authors), QString::number(line.Times)}
+                    .join(u',') +
+                QStringLiteral("\r\n");
+    return text.toUtf8();
+}
+
+QString CcliNumber(const QString& label) {
+    static const QRegularExpression number(QStringLiteral("CCLI[^0-9]*([0-9]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = number.match(label);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace SongUsage
+
+SongUsageRecorder::SongUsageRecorder(QString connectionString, QObject* parent)
+    : QObject(parent), FConnectionString(std::move(connectionString)) {
+    FWriter.setMaxThreadCount(1);
+}
+
+SongUsageRecorder::~SongUsageRecorder() {
+    WaitUntilWritten();
+}
+
+void SongUsageRecorder::Record(const SongUse& use) {
+    FWriter.start([this, use] { Write(use); });
+}
+
+void SongUsageRecorder::WaitUntilWritten() {
+    FWriter.waitForDone();
+}
+
+void SongUsageRecorder::Write(const SongUse& use) {
+    bool counted = false;
+    QString failure;
+    {
+        // A connection of this thread's own, for this write only: the pool may change its thread.
+        TConnection connection(QStringLiteral("SongUsage%1").arg(++FConnections));
+        connection.SetConnectionString(FConnectionString);
+        try {
+            connection.Open();
+            counted = SongUsage::Record(connection, use);
+        } catch (const Exception& error) {
+            failure = error.Message();
+        } catch (...) {
+            failure = QStringLiteral("The song usage could not be recorded.");
+        }
+    }
+    if (failure.isEmpty()) {
+        FFailing = false;
+        QMetaObject::invokeMethod(
+            this, [this, counted] { emit Written(counted); }, Qt::QueuedConnection);
+    } else if (!FFailing.exchange(true)) {
+        const QString message =
+            QStringLiteral("The use of \"%1\" could not be recorded for the song usage report. %2")
+                .arg(use.Name, failure);
+        QMetaObject::invokeMethod(
+            this, [this, message] { emit Failed(message); }, Qt::QueuedConnection);
+    }
+}
