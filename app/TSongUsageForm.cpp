@@ -110,7 +110,10 @@ void TSongUsageForm::Reload() {
         int uses = 0;
         for (const UsageLine& line : FLines)
             uses += line.Times;
-        UsageTotal->setText(QStringLiteral("%1 songs, %2 uses").arg(FLines.size()).arg(uses));
+        const auto count = [](qsizetype n, const char* one, const char* many) {
+            return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+        };
+        UsageTotal->setText(count(FLines.size(), "song", "songs") + QStringLiteral(", ") + count(uses, "use", "uses"));
         UsageSaveBtn->setEnabled(!FLines.isEmpty());
     };
     if (!FConnection || !FConnection->Connected()) {

@@ -5,6 +5,7 @@
 #include "tests/support/TestLibrary.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -146,4 +147,46 @@ TEST_F(SongUsageTest, TheRecorderWritesOffTheCallersThreadAndTellsAFailureOnce) 
     ASSERT_EQ(failed.count(), 1);
     EXPECT_TRUE(failed.first().first().toString().contains(QStringLiteral("\"First\"")));
     EXPECT_TRUE(failed.first().first().toString().contains(QStringLiteral("gone.db")));
+}
+
+TEST_F(SongUsageTest, TheCommandLineReportPrintsOrSavesTheCsvAndRefusesBadArguments) {
+    use(QStringLiteral("Amazing Grace"), at(Sunday, 10));
+    use(QStringLiteral("Be Thou My Vision"), at(Sunday.addDays(-7), 10));
+    use(QStringLiteral("Be Thou My Vision"), at(Sunday, 10));
+    const auto run = [&](const QStringList& arguments, QString* output = nullptr) {
+        QProcess tool;
+        tool.start(QStringLiteral(QM_USAGE_TOOL), QStringList{QStringLiteral("--library"), library.DatabaseFile()} + arguments);
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        if (output)
+            *output = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+        return tool.exitCode();
+    };
+    QString printed;
+    EXPECT_EQ(run({"--from", "2026-12-01", "--to", "2026-12-13"}, &printed), 0);
+    EXPECT_TRUE(printed.contains(QStringLiteral("2\tBe Thou My Vision\t-\tDallán Forgaill, Mary Byrne\n"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("1\tAmazing Grace\t22025\tJohn Newton\n"))) << printed.toStdString();
+
+    const QString csv = library.Folder() + QStringLiteral("/report.csv");
+    EXPECT_EQ(run({"--from", "2026-12-13", "--to", "2026-12-13", "--csv", csv}), 0);
+    QFile saved(csv);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), SongUsage::Csv(SongUsage::Report(connection, Sunday, Sunday), Sunday, Sunday));
+
+    const struct {
+        QStringList Arguments;
+        int Status;
+    } refused[] = {
+        {{"--from", "2026-12-13"}, 2},
+        {{"--from", "13/12/2026", "--to", "2026-12-13"}, 2},
+        {{"--from", "2026-12-14", "--to", "2026-12-13"}, 2},
+        {{"--from", "2026-12-01", "--to", "2026-12-13", "extra"}, 2},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(run(c.Arguments), c.Status) << c.Arguments.join(u' ').toStdString();
+    QProcess missing;
+    missing.start(QStringLiteral(QM_USAGE_TOOL), {"--library", library.Folder() + "/none.db", "--from", "2026-01-01",
+                                                   "--to", "2026-12-31"});
+    ASSERT_TRUE(missing.waitForFinished(30000));
+    EXPECT_EQ(missing.exitCode(), 1);
+    EXPECT_TRUE(missing.readAllStandardError().contains("none.db"));
 }

@@ -14,6 +14,7 @@
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
 #include "setup/BackgroundCatalogue.h"
+#include "tests/support/AlertChecks.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/MainControls.h"
 #include "tests/support/ScheduleEntries.h"
@@ -351,3 +352,17 @@ TEST_F(LiveVideoTest, AnEmptyOrCutOffVideoIsRefusedAtOnceByName) {
 }
 
 } // namespace
+
+TEST_F(LiveVideoTest, AnAlertLiesOverAPlayingVideo) {
+    appendVideo();
+    open(0);
+    previewToAndShow(0.5);
+    QTest::mouseClick(MainControl<QPushButton>("PlayBtn"), Qt::LeftButton);
+    ASSERT_GE(firstFrameAt(), 0);
+    QTest::mouseClick(MainControl<QPushButton>("PauseBtn"), Qt::LeftButton);
+    QTest::qWait(100);
+    const QImage before = DisplayScreen->grab().toImage();
+    Session->ShowAlert(QStringLiteral("Parents of child 42, please come to the nursery"), 0);
+    EXPECT_TRUE(ShowsAlertBandOver(*DisplayScreen, before));
+    EXPECT_EQ(DisplayScreen->children().last(), DisplayScreen->AlertBand) << "the band is above the video";
+}

@@ -14,6 +14,8 @@
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
 #include "tests/media/SlideShowFiles.h"
+#include "presentation/LiveSession.h"
+#include "tests/support/AlertChecks.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/MainControls.h"
 #include "tests/support/Pictures.h"
@@ -469,3 +471,17 @@ TEST_F(SlideShowTest, AnImpressPresentationIsConvertedByLibreOfficeAndShown) {
 }
 
 } // namespace
+
+TEST_F(SlideShowTest, AnAlertLiesOverTheSlideShowWindow) {
+    handOn(QStringLiteral("slides.pdf"));
+    click(page->PPTOpenBtn);
+    ASSERT_TRUE(page->FPowerPointLoaded);
+    TSlideShowWindow& window = showWindow();
+    const QImage before = window.grab().toImage();
+    Session->ShowAlert(QStringLiteral("The car with plate AB 123 has its lights on"), 0);
+    EXPECT_TRUE(ShowsAlertBandOver(window, before));
+    click(page->PPTNextBtn);
+    EXPECT_TRUE(window.findChild<TAlertBand*>()->isVisible()) << "the band stays over the next slide";
+    Session->ClearAlert();
+    EXPECT_FALSE(window.findChild<TAlertBand*>()->isVisible());
+}
