@@ -113,7 +113,8 @@ void TSongUsageForm::Reload() {
         const auto count = [](qsizetype n, const char* one, const char* many) {
             return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
         };
-        UsageTotal->setText(count(FLines.size(), "song", "songs") + QStringLiteral(", ") + count(uses, "use", "uses"));
+        UsageTotal->setText(count(FLines.size(), "song", "songs") + QStringLiteral(", ") +
+                            count(uses, "use", "uses"));
         UsageSaveBtn->setEnabled(!FLines.isEmpty());
     };
     if (!FConnection || !FConnection->Connected()) {

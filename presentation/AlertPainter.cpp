@@ -2,6 +2,7 @@
 
 #include "presentation/SectionPainter.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -26,8 +27,26 @@ QRect BandRect(QSize window, bool atTop) {
 
 QImage TextStrip(const QString& text, int bandHeight) {
     const int size = std::max(SectionPainter::SmallestSize, bandHeight * 3 / 5);
-    const int pen = std::max(1, size / 14);
-    return SectionPainter::OutlinedLine(text, size, pen);
+    const QFont font = SectionPainter::SectionFont(size);
+    const QFontMetrics metrics(font);
+    // The outline as the display draws a section's, about a fourteenth of the size wide, made of the text
+    // drawn in black around its place: stroking the outline of a long line costs a frame or more.
+    const int reach = std::max(1, size / 28);
+    QImage strip(std::max(1, metrics.horizontalAdvance(text) + 2 * reach + 2), metrics.height() + 2 * reach,
+                 QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    const QPoint origin(reach + 1, reach + metrics.ascent());
+    painter.setPen(Qt::black);
+    for (int dx = -reach; dx <= reach; ++dx)
+        for (int dy = -reach; dy <= reach; ++dy)
+            if (dx * dx + dy * dy <= reach * reach + 1 && (dx || dy))
+                painter.drawText(origin + QPoint(dx, dy), text);
+    painter.setPen(Qt::white);
+    painter.drawText(origin, text);
+    return strip;
 }
 
 bool Scrolls(int bandWidth, int stripWidth) {

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
-#include <cmath>
 
 namespace {
 
@@ -144,22 +143,6 @@ void SectionPainter::Paint(QPainter& painter, QSize window, const QImage& backgr
         addLine(path, place.Origin, CopyrightFont(place.Size), copyright);
         outline(painter, path, CopyrightPen);
     }
-}
-
-QImage SectionPainter::OutlinedLine(const QString& line, int size, int pen) {
-    QPainterPath path;
-    addLine(path, QPointF(0, 0), SectionFont(size), line);
-    const QRectF bounds = path.boundingRect().adjusted(-pen, -pen, pen, pen);
-    QImage picture(std::max(1, int(std::ceil(bounds.width()))),
-                   std::max(1, int(std::ceil(QFontMetricsF(SectionFont(size)).height())) + 2 * pen),
-                   QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The layout box's top at the pen's width, so the outline is never cut.
-    painter.translate(-bounds.left(), pen);
-    outline(painter, path, pen);
-    return picture;
 }
 
 QImage SectionPainter::Render(QSize window, const QImage& background, const SectionLayout& layout,

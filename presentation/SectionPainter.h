@@ -52,8 +52,6 @@ public:
     static QSizeF Measure(const QString& line, int size);
 
     static SectionLayout Fit(const QString& text, QSize window);
-    // One line in the section font, outlined with the pen, on a transparent picture just large enough.
-    static QImage OutlinedLine(const QString& line, int size, int pen);
     static CopyrightLayout PlaceCopyright(QSize window, int percent);
 
     // Paints the background stretched over the window (when there is one), then the section, then the

@@ -29,8 +29,8 @@ TAlertBand::TAlertBand(LiveSession& session, QWidget* host, QWidget* parent)
 }
 
 void TAlertBand::AlertChanged() {
-    FStrip = QImage();
     if (FSession.Alert().isEmpty()) {
+        FStrip = QImage();
         FFrames.stop();
         hide();
         return;
@@ -51,7 +51,12 @@ void TAlertBand::Place() {
 void TAlertBand::DrawStrip() {
     if (FSession.Alert().isEmpty())
         return;
-    FStrip = AlertPainter::TextStrip(FSession.Alert(), height());
+    // Drawn once per text and height: a move of the band does not draw it again.
+    if (FStrip.isNull() || FStripText != FSession.Alert() || FStripHeight != height()) {
+        FStrip = AlertPainter::TextStrip(FSession.Alert(), height());
+        FStripText = FSession.Alert();
+        FStripHeight = height();
+    }
     if (AlertPainter::Scrolls(width(), FStrip.width())) {
         // One step a frame of the screen the band is on.
         const qreal rate = screen() ? screen()->refreshRate() : 60;

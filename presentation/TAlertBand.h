@@ -35,6 +35,8 @@ private:
     LiveSession& FSession;
     QPointer<QWidget> FHost;
     QImage FStrip;
+    QString FStripText;
+    int FStripHeight = 0;
     QTimer FFrames;
     QElapsedTimer FClock;
 };

@@ -28,16 +28,17 @@ int main(int argc, char* argv[]) {
                        "installation configuration (%1) names, unless --library is given.")
             .arg(ConnectionConfig::DefaultPath()));
     parser.addHelpOption();
-    const QCommandLineOption library(QStringLiteral("library"), QStringLiteral("The song database (songs.db)."),
-                                     QStringLiteral("FILE"));
+    const QCommandLineOption library(QStringLiteral("library"),
+                                     QStringLiteral("The song database (songs.db)."), QStringLiteral("FILE"));
     const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("The first day, as 2026-06-01."),
                                   QStringLiteral("DATE"));
     const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("The last day, as 2026-11-30."),
                                 QStringLiteral("DATE"));
-    const QCommandLineOption csv(QStringLiteral("csv"),
-                                 QStringLiteral("Write the report to FILE as CSV (UTF-8, a header line) instead of "
-                                                "printing it."),
-                                 QStringLiteral("FILE"));
+    const QCommandLineOption csv(
+        QStringLiteral("csv"),
+        QStringLiteral("Write the report to FILE as CSV (UTF-8, a header line) instead of "
+                       "printing it."),
+        QStringLiteral("FILE"));
     parser.addOptions({library, from, to, csv});
     parser.process(app);
 
@@ -46,7 +47,8 @@ int main(int argc, char* argv[]) {
     const QDate first = day(parser.value(from));
     const QDate last = day(parser.value(to));
     if (!parser.positionalArguments().isEmpty() || !first.isValid() || !last.isValid() || first > last) {
-        err << "quiremark-usage: give --from and --to as days such as 2026-06-01, the first not after the last.\n"
+        err << "quiremark-usage: give --from and --to as days such as 2026-06-01, the first not after the "
+               "last.\n"
             << "Try quiremark-usage --help.\n";
         return 2;
     }
@@ -72,8 +74,8 @@ int main(int argc, char* argv[]) {
                 << ":\n";
             for (const UsageLine& line : lines)
                 out << line.Times << '\t' << line.Title << '\t'
-                    << (line.CcliNumber.isEmpty() ? QStringLiteral("-") : line.CcliNumber) << '\t' << line.Authors
-                    << '\n';
+                    << (line.CcliNumber.isEmpty() ? QStringLiteral("-") : line.CcliNumber) << '\t'
+                    << line.Authors << '\n';
             if (lines.isEmpty())
                 out << "(none)\n";
         }

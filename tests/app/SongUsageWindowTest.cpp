@@ -13,8 +13,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -67,23 +67,27 @@ TEST_F(SongUsageWindowTest, EverySongThatGoesLiveIsOneUseButNotPassagesMediaOrTh
     goLive(songEntry(QStringLiteral("Amazing Grace")));
     EXPECT_EQ(uses(), 1);
     goLive(ScheduleEntry::MakeBibleEntry(QStringLiteral("John 3:16"), QStringLiteral("VERSE\n16 For God")));
-    Session->GoLiveWithMedia(ScheduleEntry::Parse(ScheduleEntry::MakeVideoEntry(QStringLiteral("a.mp4"), QStringLiteral("/m"))));
+    Session->GoLiveWithMedia(
+        ScheduleEntry::Parse(ScheduleEntry::MakeVideoEntry(QStringLiteral("a.mp4"), QStringLiteral("/m"))));
     goLive(songEntry(QStringLiteral("Amazing Grace")));
     EXPECT_EQ(uses(), 1);
     goLive(songEntry(QStringLiteral("Señor, ten piedad")));
     EXPECT_EQ(uses(), 2);
-    EXPECT_EQ(library->Scalar(QStringLiteral("SELECT Label || '|' || Author FROM SongUsage WHERE Name = ?"),
-                              {QStringLiteral("Amazing Grace")})
+    EXPECT_EQ(library
+                  ->Scalar(QStringLiteral("SELECT Label || '|' || Author FROM SongUsage WHERE Name = ?"),
+                           {QStringLiteral("Amazing Grace")})
                   .toString(),
               QStringLiteral("CCLI Song # 22025|Writer of Amazing Grace"));
     EXPECT_TRUE(services.Messages.Shown.isEmpty());
 }
 
 TEST_F(SongUsageWindowTest, AWriteThatFailsIsOneMessageAndTheSongsStillGoLive) {
-    library->Exec(QStringLiteral("CREATE TABLE SongUsage (ID INTEGER PRIMARY KEY, UsedAt TEXT NOT NULL, SongKey TEXT, "
-                                 "Name TEXT, Label TEXT, Author TEXT, Copyright TEXT)"));
-    library->Exec(QStringLiteral("CREATE TRIGGER Refused BEFORE INSERT ON SongUsage BEGIN SELECT RAISE(ABORT, "
-                                 "'disk I/O error'); END"));
+    library->Exec(
+        QStringLiteral("CREATE TABLE SongUsage (ID INTEGER PRIMARY KEY, UsedAt TEXT NOT NULL, SongKey TEXT, "
+                       "Name TEXT, Label TEXT, Author TEXT, Copyright TEXT)"));
+    library->Exec(
+        QStringLiteral("CREATE TRIGGER Refused BEFORE INSERT ON SongUsage BEGIN SELECT RAISE(ABORT, "
+                       "'disk I/O error'); END"));
     goLive(songEntry(QStringLiteral("Amazing Grace")));
     goLive(songEntry(QStringLiteral("Señor, ten piedad")));
     EXPECT_EQ(Session->LiveSections().first().Text, QStringLiteral("Señor, ten piedad words"));
@@ -98,10 +102,14 @@ TEST_F(SongUsageWindowTest, AWriteThatFailsIsOneMessageAndTheSongsStillGoLive) {
 TEST_F(SongUsageWindowTest, TheWindowListsTheSongsSortsThemSavesTheReportAndDeletesOldRecords) {
     const QDate today = QDate::currentDate();
     const auto record = [&](const QString& name, QDate day) {
-        SongUsage::Record(*DM1->QMConnection,
-                          {QDateTime(day, QTime(10, 0)),
-                           library->Scalar(QStringLiteral("SELECT ID FROM Songs WHERE Name = ?"), {name}).toString(),
-                           name, {}, {}, QStringLiteral("Public Domain")});
+        SongUsage::Record(
+            *DM1->QMConnection,
+            {QDateTime(day, QTime(10, 0)),
+             library->Scalar(QStringLiteral("SELECT ID FROM Songs WHERE Name = ?"), {name}).toString(),
+             name,
+             {},
+             {},
+             QStringLiteral("Public Domain")});
     };
     for (int week = 0; week < 3; ++week)
         record(QStringLiteral("Señor, ten piedad"), today.addDays(-7 * week));
@@ -139,7 +147,8 @@ TEST_F(SongUsageWindowTest, TheWindowListsTheSongsSortsThemSavesTheReportAndDele
     form.UsageFrom->setDate(today.addDays(-10));
     services.Messages.Answers = {false};
     QTest::mouseClick(form.UsageDeleteBtn, Qt::LeftButton);
-    EXPECT_EQ(library->Scalar(QStringLiteral("SELECT count(*) FROM SongUsage")).toInt(), 5) << "No keeps them";
+    EXPECT_EQ(library->Scalar(QStringLiteral("SELECT count(*) FROM SongUsage")).toInt(), 5)
+        << "No keeps them";
     services.Messages.Answers = {true};
     QTest::mouseClick(form.UsageDeleteBtn, Qt::LeftButton);
     EXPECT_EQ(library->Scalar(QStringLiteral("SELECT count(*) FROM SongUsage")).toInt(), 2);

@@ -155,7 +155,8 @@ TEST_F(SongUsageTest, TheCommandLineReportPrintsOrSavesTheCsvAndRefusesBadArgume
     use(QStringLiteral("Be Thou My Vision"), at(Sunday, 10));
     const auto run = [&](const QStringList& arguments, QString* output = nullptr) {
         QProcess tool;
-        tool.start(QStringLiteral(QM_USAGE_TOOL), QStringList{QStringLiteral("--library"), library.DatabaseFile()} + arguments);
+        tool.start(QStringLiteral(QM_USAGE_TOOL),
+                   QStringList{QStringLiteral("--library"), library.DatabaseFile()} + arguments);
         EXPECT_TRUE(tool.waitForFinished(30000));
         if (output)
             *output = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
@@ -163,8 +164,10 @@ TEST_F(SongUsageTest, TheCommandLineReportPrintsOrSavesTheCsvAndRefusesBadArgume
     };
     QString printed;
     EXPECT_EQ(run({"--from", "2026-12-01", "--to", "2026-12-13"}, &printed), 0);
-    EXPECT_TRUE(printed.contains(QStringLiteral("2\tBe Thou My Vision\t-\tDallán Forgaill, Mary Byrne\n"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("1\tAmazing Grace\t22025\tJohn Newton\n"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("2\tBe Thou My Vision\t-\tDallán Forgaill, Mary Byrne\n")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("1\tAmazing Grace\t22025\tJohn Newton\n")))
+        << printed.toStdString();
 
     const QString csv = library.Folder() + QStringLiteral("/report.csv");
     EXPECT_EQ(run({"--from", "2026-12-13", "--to", "2026-12-13", "--csv", csv}), 0);
@@ -184,8 +187,8 @@ TEST_F(SongUsageTest, TheCommandLineReportPrintsOrSavesTheCsvAndRefusesBadArgume
     for (const auto& c : refused)
         EXPECT_EQ(run(c.Arguments), c.Status) << c.Arguments.join(u' ').toStdString();
     QProcess missing;
-    missing.start(QStringLiteral(QM_USAGE_TOOL), {"--library", library.Folder() + "/none.db", "--from", "2026-01-01",
-                                                   "--to", "2026-12-31"});
+    missing.start(QStringLiteral(QM_USAGE_TOOL),
+                  {"--library", library.Folder() + "/none.db", "--from", "2026-01-01", "--to", "2026-12-31"});
     ASSERT_TRUE(missing.waitForFinished(30000));
     EXPECT_EQ(missing.exitCode(), 1);
     EXPECT_TRUE(missing.readAllStandardError().contains("none.db"));

@@ -12,16 +12,17 @@
 #include "tests/support/ScheduleEntries.h"
 
 #include <QCheckBox>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 namespace {
 
-const QString LongAlert = QStringLiteral("The car with the plate AB 123 CD parked by the side door has its lights "
-                                         "on and its doors open: would the owner please come to the front");
+const QString LongAlert =
+    QStringLiteral("The car with the plate AB 123 CD parked by the side door has its lights "
+                   "on and its doors open: would the owner please come to the front");
 
 class AlertBandTest : public AppFixture {
 protected:

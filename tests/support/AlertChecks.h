@@ -9,7 +9,8 @@
 
 // Whether a window shows the alert band over what it showed before (`before`, grabbed without the alert):
 // everything outside the band as it was, the band darker than what lies under it, with white letters.
-inline ::testing::AssertionResult ShowsAlertBandOver(QWidget& window, const QImage& before, bool atTop = false) {
+inline ::testing::AssertionResult ShowsAlertBandOver(QWidget& window, const QImage& before,
+                                                     bool atTop = false) {
     const QImage after = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage under = before.convertToFormat(QImage::Format_RGB32);
     if (after.size() != under.size())
@@ -22,7 +23,8 @@ inline ::testing::AssertionResult ShowsAlertBandOver(QWidget& window, const QIma
             const QColor was = under.pixelColor(x, y);
             if (!band.contains(x, y)) {
                 if (now != was)
-                    return ::testing::AssertionFailure() << "a pixel outside the band changed at " << x << "," << y;
+                    return ::testing::AssertionFailure()
+                           << "a pixel outside the band changed at " << x << "," << y;
                 continue;
             }
             if (now.lightness() < was.lightness() || was.lightness() == 0)
