@@ -140,14 +140,14 @@ void TMainForm::BuildCommands() {
     actmAbout = command(QStringLiteral("actmAbout"), QStringLiteral("&About"), 8);
     actQSet = command(QStringLiteral("actQSet"), QStringLiteral("&Quick Set"), 3);
     actSetup = command(QStringLiteral("actSetup"), QStringLiteral("&Setup"), 2);
-    actAlert = new QAction(QStringLiteral("&Alert..."), this);
+    actAlert = new QAction(QStringLiteral("&Alert"), this);
     actAlert->setObjectName(QStringLiteral("actAlert"));
     // From any of the program's windows: a notice must go up at once.
     actAlert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     actAlert->setShortcutContext(Qt::ApplicationShortcut);
     SetHint(actAlert, QStringLiteral("Alert|Show a notice over the congregation's screen"));
     addAction(actAlert);
-    actUsage = new QAction(QStringLiteral("Song &Usage..."), this);
+    actUsage = new QAction(QStringLiteral("Song &Usage"), this);
     actUsage->setObjectName(QStringLiteral("actUsage"));
     SetHint(actUsage, QStringLiteral("Song Usage|The songs used, for the CCLI report"));
     for (QAction* about : {actAbout, actmAbout})
