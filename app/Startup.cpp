@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/RemoteControl.h"
 #include "app/TAboutForm.h"
 #include "app/TAlertForm.h"
 #include "app/TMainForm.h"
@@ -30,6 +31,7 @@
 #include "setup/BackgroundCatalogue.h"
 #include "setup/TBackgroundEdit.h"
 #include "setup/TQuickSetup.h"
+#include "setup/TRemoteSettingsBox.h"
 #include "setup/TSetupForm.h"
 
 #include <QAbstractItemModel>
@@ -63,6 +65,19 @@ void RecordSongUsage(LiveSession& session, const QString& connectionString, QObj
     }));
     QObject::connect(recorder, &SongUsageRecorder::Failed, recorder,
                      Guarded([](const QString& message) { Messages().ShowMessage(message); }));
+}
+
+// The remote control and stage display, as the configuration says; the setup window changes it.
+void ServeRemote(const QString& configPath) {
+    auto* remote = new RemoteControl(*Session, *MainForm->ScheduleList, configPath, MainForm);
+    if (SetupForm) {
+        TRemoteSettingsBox* box = SetupForm->RemoteBox;
+        box->Load(configPath);
+        QObject::connect(box, &TRemoteSettingsBox::Applied, remote, Guarded([remote] { remote->Apply(); }));
+        QObject::connect(remote, &RemoteControl::StatusChanged, box, &TRemoteSettingsBox::ShowStatus);
+        box->ShowStatus(remote->Status());
+    }
+    remote->Apply();
 }
 
 } // namespace
@@ -131,6 +146,8 @@ void CreateApplicationWindows(const StartupOptions& options) {
                          }));
     }
     create(QuickSetup, [] { return new TQuickSetup; });
+    if (MainForm && Session)
+        ServeRemote(configPath);
     create(SongUsageForm, [] { return new TSongUsageForm(DM1->QMConnection); });
     if (Session)
         create(AlertForm, [&] {

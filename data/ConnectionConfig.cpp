@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -101,6 +102,48 @@ void WriteDatabasePath(const QString& databaseFile, const QString& configPath) {
         throw Exception(QStringLiteral("Cannot create the folder of %1.").arg(configPath));
     QSettings settings(configPath, confFormat());
     settings.setValue(Key, ConnectionStringFor(databaseFile));
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw Exception(QStringLiteral("Cannot write %1.").arg(configPath));
+}
+
+QString RemoteOptions::Problem() const {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{4,8}$"));
+    if (!digits.match(Pin).hasMatch())
+        return QStringLiteral("The remote needs a PIN of 4 to 8 digits.");
+    if (Port < 1024 || Port > 65535)
+        return QStringLiteral("The remote's port must be a number from 1024 to 65535.");
+    return {};
+}
+
+RemoteOptions ReadRemote(const QString& configPath) {
+    RemoteOptions options;
+    if (!QFileInfo::exists(configPath))
+        return options;
+    const QSettings settings(configPath, confFormat());
+    const auto flag = [&settings](const char* key) {
+        return settings.value(QStringLiteral("Remote/") + QLatin1String(key))
+                   .toString()
+                   .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    };
+    options.Enabled = flag("Enabled");
+    options.PublicStage = flag("PublicStage");
+    bool isNumber = false;
+    const int port = settings.value(QStringLiteral("Remote/Port")).toString().toInt(&isNumber);
+    options.Port = isNumber ? port : RemoteOptions::DefaultPort;
+    options.Pin = settings.value(QStringLiteral("Remote/Pin")).toString().trimmed();
+    return options;
+}
+
+void WriteRemote(const RemoteOptions& options, const QString& configPath) {
+    if (!QDir().mkpath(QFileInfo(configPath).absolutePath()))
+        throw Exception(QStringLiteral("Cannot create the folder of %1.").arg(configPath));
+    QSettings settings(configPath, confFormat());
+    const auto text = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    settings.setValue(QStringLiteral("Remote/Enabled"), text(options.Enabled));
+    settings.setValue(QStringLiteral("Remote/Port"), QString::number(options.Port));
+    settings.setValue(QStringLiteral("Remote/Pin"), options.Pin);
+    settings.setValue(QStringLiteral("Remote/PublicStage"), text(options.PublicStage));
     settings.sync();
     if (settings.status() != QSettings::NoError)
         throw Exception(QStringLiteral("Cannot write %1.").arg(configPath));

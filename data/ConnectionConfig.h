@@ -14,4 +14,20 @@ QString ReadConnectionString(const QString& configPath = DefaultPath());
 void WriteDatabasePath(const QString& databaseFile, const QString& configPath = DefaultPath());
 QString ConnectionStringFor(const QString& databaseFile);
 
+// The group [Remote]: the remote control and stage display served over the local network.
+struct RemoteOptions {
+    static constexpr int DefaultPort = 4316;
+    bool Enabled = false;
+    int Port = DefaultPort;
+    QString Pin;
+    bool PublicStage = false; // the stage page without the PIN
+    bool operator==(const RemoteOptions&) const = default;
+
+    // Why the server cannot start with these options; empty when it can.
+    QString Problem() const;
+};
+RemoteOptions ReadRemote(const QString& configPath = DefaultPath());
+// Writes the group, keeping the rest of the file; throws Exception when it cannot be written.
+void WriteRemote(const RemoteOptions& options, const QString& configPath = DefaultPath());
+
 } // namespace ConnectionConfig

@@ -25,6 +25,7 @@ void LiveSession::OpenSelected(bool switchPages) {
         return;
     // The last entry stays next up.
     FNextUp = row == count - 1 ? row : row + 1;
+    FPreviewRow = row;
     const ScheduleEntry::Entry entry = ScheduleEntry::Parse(FSchedule.Entry(row));
     switch (entry.Type) {
     case ScheduleEntry::Song:
@@ -85,6 +86,10 @@ void LiveSession::GoLive() {
     ReloadLiveBackground();
     emit WentLive();
     FWantedMediaTab = 0;
+}
+
+void LiveSession::GoLiveFromPreview() {
+    emit PreviewGoLiveRequested();
 }
 
 bool LiveSession::HasSelection() const {

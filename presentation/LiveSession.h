@@ -41,6 +41,8 @@ public:
     const QString& PreviewCopyright() const { return FPreviewCopyright; }
     // The picture the live background will be when the preview goes live: its own or the Default picture.
     QImage PreviewLiveBackground() const;
+    // The schedule row opened in the preview last; -1 before any.
+    int PreviewRow() const { return FPreviewRow; }
     // The schedule row opened when the preview goes live.
     int NextUp() const { return FNextUp; }
     int WantedPage() const { return FWantedPage; }
@@ -69,6 +71,9 @@ public:
     // A video or slide show handed on from the preview goes live (a video from the position the preview
     // reached), and the next-up entry is opened in the preview with its page shown.
     void GoLiveWithMedia(const ScheduleEntry::Entry& media, double position = 0);
+    // Takes the preview live as the Show bar of the page shown in the preview column does (a song or passage,
+    // a video from where the preview stopped, a slide show): the column that owns that bar does it.
+    void GoLiveFromPreview();
     // An entry is selected in the schedule.
     bool HasSelection() const;
     // The media entry handed on last, and where its video starts.
@@ -99,6 +104,8 @@ public:
 signals:
     // An entry of this type was opened in the preview (an entry of an unknown type changes nothing there).
     void PreviewChanged(int type, bool switchPages);
+    // A client asked for the preview to go live through the Show bar of the page shown.
+    void PreviewGoLiveRequested();
     // Going live begins; nothing has changed yet.
     void AboutToGoLive();
     // The live sections, copyright line and background name are the preview's now; the next entry is not
@@ -127,6 +134,7 @@ private:
     QImage FPreviewBackground;
     QString FPreviewCopyright;
     int FNextUp = 0;
+    int FPreviewRow = -1;
     int FWantedPage = SongPage;
     int FWantedMediaTab = 0;
 

@@ -123,6 +123,16 @@ void TPreviewColumn::AttachSession(LiveSession& session) {
     connect(&session, &LiveSession::PreviewChanged, this,
             Guarded([this](int type, bool switchPages) { PreviewChanged(type, switchPages); }));
     connect(&session, &LiveSession::WentLive, this, Guarded([this] { WentLive(); }));
+    // Another client's "go live" is a double-click on the Show bar of the page shown.
+    connect(&session, &LiveSession::PreviewGoLiveRequested, this, Guarded([this] {
+        QWidget* shown = PageControl3->currentWidget();
+        if (shown == VideoPreviewPage)
+            Panel6DblClick();
+        else if (shown == PPTPreviewPage)
+            Panel8DblClick();
+        else
+            Panel16DblClick();
+    }));
 }
 
 QFrame* TPreviewColumn::MakeShowBar(const QString& name, QPushButton*& left, const QString& leftName,

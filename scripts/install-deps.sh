@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils x11-xserver-utils
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav ffmpeg
   libreoffice-impress-nogui libpoppler-qt6-dev poppler-utils
+  qt6-httpserver-dev qt6-websockets-dev chromium chromium-driver
   time
 )
 

@@ -7,6 +7,7 @@
 #include "platform/Guarded.h"
 #include "platform/Services.h"
 #include "setup/TBackgroundEdit.h"
+#include "setup/TRemoteSettingsBox.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -39,8 +40,10 @@ TBackgroundEdit& catalogue() {
 } // namespace
 
 TSetupForm::TSetupForm(QWidget* parent)
-    : TSideMenuWindow(QStringLiteral("SetupForm"), QStringLiteral("Setup Form"), QSize(950, 270), parent) {
-    auto* layout = new QHBoxLayout(Content());
+    : TSideMenuWindow(QStringLiteral("SetupForm"), QStringLiteral("Setup Form"), QSize(950, 420), parent) {
+    auto* outer = new QVBoxLayout(Content());
+    auto* layout = new QHBoxLayout;
+    outer->addLayout(layout);
     auto* middle = new QVBoxLayout;
     const auto heading = [this, middle](const QString& text, const QString& name) {
         auto* label = named(new QLabel(text, Content()), name);
@@ -105,6 +108,8 @@ TSetupForm::TSetupForm(QWidget* parent)
     right->addWidget(Button3, 0, Qt::AlignLeft);
     right->addStretch(1);
     layout->addWidget(panel);
+    RemoteBox = new TRemoteSettingsBox(Content());
+    outer->addWidget(RemoteBox);
 
     connect(StyleSelect, &QComboBox::currentIndexChanged, this, Guarded([this] { StyleSelectChange(); }));
     connect(SpeedButton1, &QPushButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));

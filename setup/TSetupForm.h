@@ -8,6 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TRemoteSettingsBox;
 class TPictureControl;
 
 // The setup window: theme, CCLI access, resources folder and default background, each stored by its own
@@ -52,6 +53,7 @@ public:
     QPushButton* SpeedButton5;
     TPictureControl* Image1;
     QPushButton* Button3;
+    TRemoteSettingsBox* RemoteBox; // the remote control and stage display
     // The folder last chosen with the folder browser.
     QString FDataDir;
 
