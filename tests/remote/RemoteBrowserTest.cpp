@@ -20,8 +20,9 @@ QString song(const QString& name) {
     value.Key = QStringLiteral("1");
     value.Background = QStringLiteral("SYSIMAGEImage4");
     value.Name = name;
-    value.Verses = QStringLiteral("Verse 1\r\nAmazing grace how sweet the sound\r\nVerse 2\r\n'Twas grace that taught "
-                                  "my heart to fear\r\nVerse 3\r\nThrough many dangers toils and snares");
+    value.Verses =
+        QStringLiteral("Verse 1\r\nAmazing grace how sweet the sound\r\nVerse 2\r\n'Twas grace that taught "
+                       "my heart to fear\r\nVerse 3\r\nThrough many dangers toils and snares");
     return ScheduleEntry::MakeSongEntry(value);
 }
 
@@ -63,20 +64,24 @@ TEST_F(RemoteBrowserTest, APhoneLogsInAndItsNextPutsTheNextSectionOnTheDisplay) 
     WebDriver browser;
     ASSERT_TRUE(browser.Ready()) << browser.Failure().toStdString();
     browser.Open(base + QStringLiteral("/"));
-    ASSERT_TRUE(browser.WaitFor(QStringLiteral("return !document.getElementById('login').classList.contains('hidden')")));
+    ASSERT_TRUE(browser.WaitFor(
+        QStringLiteral("return !document.getElementById('login').classList.contains('hidden')")));
     browser.Type(QStringLiteral("#pin"), QStringLiteral("2468"));
     browser.Click(QStringLiteral("#loginbtn"));
-    ASSERT_TRUE(browser.WaitFor(QStringLiteral("return document.querySelectorAll('#sections button').length === 3")));
-    EXPECT_EQ(browser.Script(QStringLiteral("return document.getElementById('livetitle').textContent")).toString(),
-              QStringLiteral("Live: Amazing Grace"));
+    ASSERT_TRUE(
+        browser.WaitFor(QStringLiteral("return document.querySelectorAll('#sections button').length === 3")));
+    EXPECT_EQ(
+        browser.Script(QStringLiteral("return document.getElementById('livetitle').textContent")).toString(),
+        QStringLiteral("Live: Amazing Grace"));
 
     const QImage before = DisplayScreen->Surface();
     browser.Click(QStringLiteral("#nextbtn"));
     ASSERT_TRUE(WaitUntil([] { return Session->ShownSection() == 0; }));
     EXPECT_NE(DisplayScreen->Surface(), before) << "the display shows the first section";
     // The page follows over its WebSocket: the section on the display is highlighted.
-    ASSERT_TRUE(browser.WaitFor(QStringLiteral("return document.querySelector('#sections button.on') !== null && "
-                                               "document.querySelector('#sections button.on').dataset.index === '0'")));
+    ASSERT_TRUE(browser.WaitFor(
+        QStringLiteral("return document.querySelector('#sections button.on') !== null && "
+                       "document.querySelector('#sections button.on').dataset.index === '0'")));
     browser.Click(QStringLiteral("#sections button[data-index='2']"));
     ASSERT_TRUE(WaitUntil([] { return Session->ShownSection() == 2; }));
     browser.Click(QStringLiteral("#black"));
@@ -84,7 +89,8 @@ TEST_F(RemoteBrowserTest, APhoneLogsInAndItsNextPutsTheNextSectionOnTheDisplay) 
     keep(browser, QStringLiteral("remote-390x844.png"));
     // A click in the main window reaches the page without a reload.
     MainForm->Live->MemoClick(MainForm->Live->LiveMemos().at(1));
-    EXPECT_TRUE(browser.WaitFor(QStringLiteral("return document.getElementById('now').textContent.includes('taught')")));
+    EXPECT_TRUE(browser.WaitFor(
+        QStringLiteral("return document.getElementById('now').textContent.includes('taught')")));
 }
 
 TEST_F(RemoteBrowserTest, TheStagePageFollowsTheLiveColumnAtOnce) {
@@ -92,20 +98,25 @@ TEST_F(RemoteBrowserTest, TheStagePageFollowsTheLiveColumnAtOnce) {
     ASSERT_TRUE(browser.Ready()) << browser.Failure().toStdString();
     // The stage needs the session the remote page's login gives on this browser.
     browser.Open(base + QStringLiteral("/"));
-    ASSERT_TRUE(browser.WaitFor(QStringLiteral("return !document.getElementById('login').classList.contains('hidden')")));
+    ASSERT_TRUE(browser.WaitFor(
+        QStringLiteral("return !document.getElementById('login').classList.contains('hidden')")));
     browser.Type(QStringLiteral("#pin"), QStringLiteral("2468"));
     browser.Click(QStringLiteral("#loginbtn"));
-    ASSERT_TRUE(browser.WaitFor(QStringLiteral("return document.querySelectorAll('#sections button').length === 3")));
+    ASSERT_TRUE(
+        browser.WaitFor(QStringLiteral("return document.querySelectorAll('#sections button').length === 3")));
 
     browser.Open(base + QStringLiteral("/stage"));
     MainForm->Live->MemoClick(MainForm->Live->LiveMemos().at(0));
     ASSERT_TRUE(browser.WaitFor(
         QStringLiteral("return document.getElementById('current').textContent.includes('Amazing grace')")));
-    EXPECT_TRUE(browser.Script(QStringLiteral("return document.getElementById('next').textContent")).toString().contains(
-        QStringLiteral("taught my heart")));
+    EXPECT_TRUE(browser.Script(QStringLiteral("return document.getElementById('next').textContent"))
+                    .toString()
+                    .contains(QStringLiteral("taught my heart")));
     MainForm->Live->MemoClick(MainForm->Live->LiveMemos().at(2));
-    EXPECT_TRUE(browser.WaitFor(QStringLiteral("return document.getElementById('current').textContent.includes('dangers') && "
-                                               "document.getElementById('next').textContent === ''")));
-    EXPECT_TRUE(browser.WaitFor(QStringLiteral("return /^\\d\\d:\\d\\d$/.test(document.getElementById('clock').textContent)")));
+    EXPECT_TRUE(browser.WaitFor(
+        QStringLiteral("return document.getElementById('current').textContent.includes('dangers') && "
+                       "document.getElementById('next').textContent === ''")));
+    EXPECT_TRUE(browser.WaitFor(
+        QStringLiteral("return /^\\d\\d:\\d\\d$/.test(document.getElementById('clock').textContent)")));
     keep(browser, QStringLiteral("stage-390x844.png"));
 }

@@ -25,22 +25,27 @@ public:
         FDriver.start();
         if (!FDriver.waitForStarted(10000))
             return;
-        for (int i = 0; i < 100 && !Call("GET", QStringLiteral("/status")).value(QStringLiteral("value")).toObject().value(
-                                          QStringLiteral("ready")).toBool();
+        for (int i = 0; i < 100 && !Call("GET", QStringLiteral("/status"))
+                                        .value(QStringLiteral("value"))
+                                        .toObject()
+                                        .value(QStringLiteral("ready"))
+                                        .toBool();
              ++i)
             Wait(100);
         const QJsonObject options{
             {QStringLiteral("binary"), QStringLiteral("/usr/bin/chromium")},
             {QStringLiteral("args"),
-             QJsonArray{QStringLiteral("--headless=new"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                        QStringLiteral("--disable-dev-shm-usage"),
+             QJsonArray{QStringLiteral("--headless=new"), QStringLiteral("--no-sandbox"),
+                        QStringLiteral("--disable-gpu"), QStringLiteral("--disable-dev-shm-usage"),
                         QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height())}}};
-        const QJsonObject session = Call("POST", QStringLiteral("/session"),
-                                         {{QStringLiteral("capabilities"),
-                                           QJsonObject{{QStringLiteral("alwaysMatch"),
-                                                        QJsonObject{{QStringLiteral("browserName"), QStringLiteral("chrome")},
-                                                                    {QStringLiteral("goog:chromeOptions"), options}}}}}});
-        FSession = session.value(QStringLiteral("value")).toObject().value(QStringLiteral("sessionId")).toString();
+        const QJsonObject session =
+            Call("POST", QStringLiteral("/session"),
+                 {{QStringLiteral("capabilities"),
+                   QJsonObject{{QStringLiteral("alwaysMatch"),
+                                QJsonObject{{QStringLiteral("browserName"), QStringLiteral("chrome")},
+                                            {QStringLiteral("goog:chromeOptions"), options}}}}}});
+        FSession =
+            session.value(QStringLiteral("value")).toObject().value(QStringLiteral("sessionId")).toString();
         if (FSession.isEmpty())
             FFailure = QString::fromUtf8(QJsonDocument(session).toJson());
     }
@@ -53,7 +58,9 @@ public:
     bool Ready() const { return !FSession.isEmpty(); }
     QString Failure() const { return FFailure.isEmpty() ? FDriver.errorString() : FFailure; }
 
-    void Open(const QString& url) { SessionCall("POST", QStringLiteral("/url"), {{QStringLiteral("url"), url}}); }
+    void Open(const QString& url) {
+        SessionCall("POST", QStringLiteral("/url"), {{QStringLiteral("url"), url}});
+    }
     // Runs a script in the page and gives what it returns.
     QJsonValue Script(const QString& script) {
         return SessionCall("POST", QStringLiteral("/execute/sync"),
@@ -61,16 +68,19 @@ public:
             .value(QStringLiteral("value"));
     }
     QString Element(const QString& css) {
-        const QJsonObject found =
-            SessionCall("POST", QStringLiteral("/element"),
-                        {{QStringLiteral("using"), QStringLiteral("css selector")}, {QStringLiteral("value"), css}})
-                .value(QStringLiteral("value"))
-                .toObject();
+        const QJsonObject found = SessionCall("POST", QStringLiteral("/element"),
+                                              {{QStringLiteral("using"), QStringLiteral("css selector")},
+                                               {QStringLiteral("value"), css}})
+                                      .value(QStringLiteral("value"))
+                                      .toObject();
         return found.value(QStringLiteral("element-6066-11e4-a52e-4f735466cecf")).toString();
     }
-    void Click(const QString& css) { SessionCall("POST", QStringLiteral("/element/%1/click").arg(Element(css))); }
+    void Click(const QString& css) {
+        SessionCall("POST", QStringLiteral("/element/%1/click").arg(Element(css)));
+    }
     void Type(const QString& css, const QString& text) {
-        SessionCall("POST", QStringLiteral("/element/%1/value").arg(Element(css)), {{QStringLiteral("text"), text}});
+        SessionCall("POST", QStringLiteral("/element/%1/value").arg(Element(css)),
+                    {{QStringLiteral("text"), text}});
     }
     // Waits until the script returns true.
     bool WaitFor(const QString& script, int timeoutMs = 10000) {
@@ -82,8 +92,10 @@ public:
         return false;
     }
     QByteArray Screenshot() {
-        return QByteArray::fromBase64(
-            SessionCall("GET", QStringLiteral("/screenshot")).value(QStringLiteral("value")).toString().toLatin1());
+        return QByteArray::fromBase64(SessionCall("GET", QStringLiteral("/screenshot"))
+                                          .value(QStringLiteral("value"))
+                                          .toString()
+                                          .toLatin1());
     }
 
 private:
@@ -99,7 +111,8 @@ private:
         QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(FPort).arg(path)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply* reply = FNetwork.sendCustomRequest(
-            request, method, method == "GET" || method == "DELETE" ? QByteArray() : QJsonDocument(body).toJson());
+            request, method,
+            method == "GET" || method == "DELETE" ? QByteArray() : QJsonDocument(body).toJson());
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
