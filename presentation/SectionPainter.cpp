@@ -58,9 +58,45 @@ QSizeF SectionPainter::Measure(const QString& line, int size) {
         .size();
 }
 
+int SectionPainter::ReadableSize(QSize area) {
+    return std::max(SmallestSize, area.height() / 24);
+}
+
+namespace {
+
+// The line in pieces that each fit the width at the size, broken at spaces; a single word wider than the
+// width stays whole.
+QStringList wrapped(const QString& line, int size, double width) {
+    const QFontMetricsF metrics(SectionPainter::SectionFont(size));
+    const auto fits = [&](const QString& piece) { return metrics.horizontalAdvance(piece) <= width; };
+    if (fits(line))
+        return {line};
+    QStringList pieces;
+    QString piece;
+    for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = piece.isEmpty() ? word : piece + u' ' + word;
+        if (piece.isEmpty() || fits(longer)) {
+            piece = longer;
+        } else {
+            pieces << piece;
+            piece = word;
+        }
+    }
+    if (!piece.isEmpty())
+        pieces << piece;
+    return pieces;
+}
+
+} // namespace
+
 SectionLayout SectionPainter::Fit(const QString& text, QSize window) {
     SectionLayout layout;
-    const QStringList lines = ReadLines(text);
+    QStringList lines;
+    // A Bible verse is one long line: at a size that reads, it takes several.
+    const int readable = ReadableSize(window);
+    const double room = window.width() - SectionPen - 20.0;
+    for (const QString& line : ReadLines(text))
+        lines << wrapped(line, readable, room);
     for (const QString& line : lines) {
         if (line.size() > layout.LongestLine.size())
             layout.LongestLine = line;
@@ -116,12 +152,30 @@ SectionLayout SectionPainter::Fit(const QString& text, QSize window) {
     return layout;
 }
 
-CopyrightLayout SectionPainter::PlaceCopyright(QSize window, int percent) {
+CopyrightLayout SectionPainter::PlaceCopyright(QSize window, int percent, const QString& copyright) {
     CopyrightLayout place;
     place.Size = RoundHalfEven(window.height() * percent / 100.0);
-    place.Origin = QPointF(RoundHalfEven(window.width() / 100.0),
-                           window.height() - place.Size - RoundHalfEven(place.Size * 0.5));
+    const int left = RoundHalfEven(window.width() / 100.0);
+    // The whole line stays on the screen, with the same margin on the right as on the left.
+    const double room = window.width() - 2.0 * left - CopyrightPen;
+    const auto width = [&copyright](int size) {
+        return QFontMetricsF(CopyrightFont(size)).horizontalAdvance(copyright);
+    };
+    if (place.Size > SmallestSize && width(place.Size) > room) {
+        place.Size = std::max(SmallestSize, int(place.Size * room / width(place.Size)));
+        while (place.Size > SmallestSize && width(place.Size) > room)
+            --place.Size;
+    }
+    place.Origin = QPointF(left, window.height() - place.Size - RoundHalfEven(place.Size * 0.5));
     return place;
+}
+
+QSize SectionPainter::TextArea(QSize window, const QString& copyright, int percent) {
+    if (percent <= 0 || copyright.trimmed().isEmpty())
+        return window;
+    // Down to the top of the copyright line's own box, less its outline.
+    const CopyrightLayout place = PlaceCopyright(window, percent, copyright);
+    return QSize(window.width(), std::max(1, int(place.Origin.y()) - CopyrightPen));
 }
 
 void SectionPainter::Paint(QPainter& painter, QSize window, const QImage& background,
@@ -138,7 +192,7 @@ void SectionPainter::Paint(QPainter& painter, QSize window, const QImage& backgr
         outline(painter, path, SectionPen);
     }
     if (percent > 0) {
-        const CopyrightLayout place = PlaceCopyright(window, percent);
+        const CopyrightLayout place = PlaceCopyright(window, percent, copyright);
         QPainterPath path;
         addLine(path, place.Origin, CopyrightFont(place.Size), copyright);
         outline(painter, path, CopyrightPen);
@@ -156,5 +210,5 @@ QImage SectionPainter::Render(QSize window, const QImage& background, const Sect
 
 QImage SectionPainter::Render(QSize window, const QImage& background, const QString& text,
                               const QString& copyright, int percent) {
-    return Render(window, background, Fit(text, window), copyright, percent);
+    return Render(window, background, Fit(text, TextArea(window, copyright, percent)), copyright, percent);
 }

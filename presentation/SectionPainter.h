@@ -51,11 +51,21 @@ public:
     // Bounds of a line's outline at the size, widened by the section pen.
     static QSizeF Measure(const QString& line, int size);
 
-    static SectionLayout Fit(const QString& text, QSize window);
-    static CopyrightLayout PlaceCopyright(QSize window, int percent);
+    // Fits the text into the area (the window, or the part of it above the copyright line: TextArea). A line
+    // too long to be read at ReadableSize is first wrapped at word boundaries; lines that fit stay as
+    // written.
+    static SectionLayout Fit(const QString& text, QSize area);
+    // The smallest size a line is left at before it is wrapped: a 24th of the area's height.
+    static int ReadableSize(QSize area);
+    // Where the copyright line goes: percent of the window's height, smaller when the line would not fit the
+    // width at that size, so that the whole line is always on the screen.
+    static CopyrightLayout PlaceCopyright(QSize window, int percent, const QString& copyright);
+    // Where a section's text may go: the whole window, or the part above the copyright line when one is
+    // drawn.
+    static QSize TextArea(QSize window, const QString& copyright, int percent);
 
-    // Paints the background stretched over the window (when there is one), then the section, then the
-    // copyright line when the percent is above 0.
+    // Paints the background stretched over the window (when there is one), then the section (fitted to the
+    // TextArea), then the copyright line when the percent is above 0.
     static void Paint(QPainter& painter, QSize window, const QImage& background, const SectionLayout& layout,
                       const QString& copyright, int percent);
     // The whole picture of a section over the background (on black where there is none).

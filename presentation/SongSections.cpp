@@ -50,6 +50,18 @@ QVector<Section> Split(const QString& verses) {
             } while (!capped && !IsEndLine(line) && !IsMarkerLine(line));
         }
     }
+    // Words with no marker line at all (a passage pasted as it is) are one section, not nothing.
+    if (sections.isEmpty()) {
+        Section whole{QStringLiteral("VERSE"), {}};
+        for (const QString& body : lines) {
+            if (IsEndLine(body) || whole.Lines.size() >= MaxBodyLines)
+                break;
+            if (!body.trimmed().isEmpty())
+                whole.Lines << body;
+        }
+        if (!whole.Lines.isEmpty())
+            sections.append(whole);
+    }
     return sections;
 }
 

@@ -90,7 +90,8 @@ struct TDisplayScreen::Queue {
             Picture picture;
             try {
                 if (!job->Cancelled) {
-                    const SectionLayout layout = SectionPainter::Fit(job->Text, job->Window);
+                    const SectionLayout layout = SectionPainter::Fit(
+                        job->Text, SectionPainter::TextArea(job->Window, job->Copyright, job->Percent));
                     Backdrop& background = *job->Background;
                     if (!job->Cancelled && background.Stretched.isNull())
                         background.Stretched = Stretched(background.Source, job->Window);
@@ -232,7 +233,7 @@ void TDisplayScreen::TextToScreen(const QString& aText, const QString& aCW, int 
             return;
         }
     }
-    Measured(SectionPainter::Fit(aText, FSurface.size()));
+    Measured(SectionPainter::Fit(aText, SectionPainter::TextArea(FSurface.size(), aCW, aSZ)));
     PaintTextToScreen(aText, aCW, aSZ);
 }
 

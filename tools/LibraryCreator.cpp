@@ -102,7 +102,9 @@ std::vector<std::pair<QString, QString>> DefaultSettings(const QString& resource
         {QStringLiteral("APPEARANCE"), QStringLiteral("Windows")},
         {QStringLiteral("BACKGROUND"), QStringLiteral("SYSIMAGEImage4")},
         {QStringLiteral("CCLIACCESS"), SongSelectAddress},
-        {QStringLiteral("CRSIZE"), QStringLiteral("12")},
+        // A copyright line of 4 percent of the height reads well and leaves the words their room; without the
+        // row the program takes 12.
+        {QStringLiteral("CRSIZE"), QStringLiteral("4")},
         {QStringLiteral("PROGRAMDATA"), resourcesFolder},
         {QStringLiteral("SHOWCR"), QStringLiteral("TRUE")},
     };

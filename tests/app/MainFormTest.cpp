@@ -198,7 +198,8 @@ TEST_F(MainFormTest, TheMenuBarAndSideMenuListTheCommands) {
         menus << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
     }
     EXPECT_EQ(menus,
-              (QStringList{"&File: &Exit, &Quick Set, &Setup", "&Schedule: &Load, &Save", "&Help: &About"}));
+              (QStringList{"&File: &Exit, &Quick Set, &Setup", "&Schedule: &Load, &Save",
+                           "Se&rvice: &Alert, Song &Usage", "&Help: &About"}));
     QStringList buttons;
     for (QToolButton* button : MainForm->SideMenu()->CategoryButtons1->findChildren<QToolButton*>())
         buttons << button->defaultAction()->text();

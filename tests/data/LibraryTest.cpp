@@ -35,7 +35,7 @@ TEST(Library, ANewLibraryOpensWithItsSongsSettingsAndBible) {
     EXPECT_EQ(dm.DefaultBackground(), QStringLiteral("SYSIMAGEImage4"));
     EXPECT_EQ(dm.DataLocation(), dir.filePath(QStringLiteral("lib/Resources")));
     EXPECT_TRUE(dm.ShowCopyright());
-    EXPECT_EQ(dm.CopyrightSize(), 12);
+    EXPECT_EQ(dm.CopyrightSize(), 4) << "a new library's copyright line leaves the words their room";
     EXPECT_EQ(services.Styles.ActiveStyle(), QStringLiteral("Windows"));
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
 

@@ -118,7 +118,7 @@ TEST(Settings, DefaultCopyrightLineIsStoredKeyByKey) {
     EXPECT_EQ(stored(library, "SHOWCR"), QStringLiteral("FALSE"));
     EXPECT_EQ(stored(library, "CRSIZE"), QStringLiteral("-3"));
     EXPECT_TRUE(dm->ShowCopyright()) << "the copies change only at the next start";
-    EXPECT_EQ(dm->CopyrightSize(), 12);
+    EXPECT_EQ(dm->CopyrightSize(), 4);
 
     library.Exec(QStringLiteral("delete from QMRef where RefCode = 'SHOWCR'"));
     auto reopened = openDataModule(library);

@@ -94,7 +94,7 @@ TEST_F(RoadOfASongTest, FromTheLibraryToTheProjector) {
     const QString credit = QStringLiteral("John Newton, Public Domain, CCLI 1234");
     const QImage shown = DisplayScreen->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), display);
-    EXPECT_EQ(shown, SectionPainter::Render(display, BackgroundEdit->Image7->Picture(), section, credit, 12));
+    EXPECT_EQ(shown, SectionPainter::Render(display, BackgroundEdit->Image7->Picture(), section, credit, 4));
 
     // What the congregation sees: the song's background around the text ...
     const QImage background = Stretched(BackgroundEdit->Image7->Picture(), display);
@@ -106,9 +106,9 @@ TEST_F(RoadOfASongTest, FromTheLibraryToTheProjector) {
     const QRect text(0, int(layout.Lines[0].Origin.y()), display.width(), 2 * layout.Pitch);
     EXPECT_GT(count(shown, text, Qt::white), 2000);
     EXPECT_GT(count(shown, text, Qt::black, 30), 2000);
-    // ... and the copyright line at the bottom left, 12 percent of the height.
-    const CopyrightLayout place = SectionPainter::PlaceCopyright(display, 12);
-    EXPECT_EQ(place.Size, 86);
+    // ... and the copyright line at the bottom left, 4 percent of the height as a new library has it.
+    const CopyrightLayout place = SectionPainter::PlaceCopyright(display, 4, credit);
+    EXPECT_EQ(place.Size, 29);
     const QRect copyrightLeft(int(place.Origin.x()), int(place.Origin.y()), 300, place.Size);
     EXPECT_GT(count(shown, copyrightLeft, Qt::white), 500);
     EXPECT_EQ(count(shown, QRect(0, copyrightLeft.bottom() + 25, display.width(), 10), Qt::white, 0), 0)

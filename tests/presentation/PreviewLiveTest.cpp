@@ -194,7 +194,7 @@ TEST_F(PreviewLiveTest, ClickedLiveSectionsAreHighlightedAndSentToTheDisplay) {
     EXPECT_EQ(DisplayScreen->LongestLine(), QStringLiteral("My chains are gone"));
     EXPECT_EQ(DisplayScreen->Surface(),
               SectionPainter::Render(DisplayScreen->size(), MainControl<TPictureControl>("Image2")->Picture(),
-                                     QStringLiteral("My chains are gone"), Session->LiveCopyright(), 12));
+                                     QStringLiteral("My chains are gone"), Session->LiveCopyright(), 4));
 
     // A size that is no number is reported at the click and the section goes out without the line.
     QuickSetup->Edit1->setText(QStringLiteral("abc"));

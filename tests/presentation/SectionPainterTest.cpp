@@ -53,7 +53,8 @@ TEST(SectionPainter, TheCopyrightLineSitsAtTheBottomLeft) {
                           {QSize(1024, 768), 3, 23, QPointF(10, 733)},
                           {QSize(1920, 1080), 12, 130, QPointF(19, 885)}};
     for (const Case& c : cases) {
-        const CopyrightLayout place = SectionPainter::PlaceCopyright(c.Window, c.Percent);
+        const CopyrightLayout place =
+            SectionPainter::PlaceCopyright(c.Window, c.Percent, QStringLiteral("CCLI 1"));
         EXPECT_EQ(place.Size, c.Size) << c.Window.width();
         EXPECT_EQ(place.Origin, c.Origin) << c.Window.width();
     }
@@ -144,4 +145,62 @@ TEST(SectionPainter, TheTextIsWhiteWithBlackEdgesOverTheBackground) {
     const QPoint edge(int(std::floor(glyph.left())) - 1, int(glyph.center().y()));
     EXPECT_TRUE(isBlack(picture.pixelColor(edge))) << "its outline is black";
     EXPECT_EQ(picture.pixelColor(5, 5), QColor(30, 60, 160)) << "the background is stretched over the window";
+}
+
+TEST(SectionPainter, TheCopyrightLineShrinksToStayOnTheScreenAndTheWordsStayAboveIt) {
+    const QSize window(1280, 720);
+    const QString credit =
+        QStringLiteral("Words and music by John Newton and William Walker, Public Domain, CCLI "
+                       "License No. 1234567");
+    const CopyrightLayout place = SectionPainter::PlaceCopyright(window, 12, credit);
+    EXPECT_LT(place.Size, 86) << "12 percent would run off the right edge";
+    EXPECT_LE(place.Origin.x() +
+                  QFontMetricsF(SectionPainter::CopyrightFont(place.Size)).horizontalAdvance(credit),
+              window.width() - place.Origin.x());
+    EXPECT_EQ(SectionPainter::PlaceCopyright(window, 12, QStringLiteral("CCLI 1")).Size, 86)
+        << "a short line keeps its size";
+
+    QStringList lines;
+    for (int i = 1; i <= 8; ++i)
+        lines << QStringLiteral("Line %1 of a long verse of the hymn").arg(i);
+    const QString verse = lines.join(u'\n');
+    const QSize area = SectionPainter::TextArea(window, credit, 12);
+    EXPECT_EQ(area.width(), window.width());
+    EXPECT_LE(area.height(), int(place.Origin.y()));
+    EXPECT_EQ(SectionPainter::TextArea(window, credit, 0), window);
+    // The words alone, fitted as the display fits them, leave the copyright line's band empty.
+    QImage words(window, QImage::Format_RGB32);
+    words.fill(Qt::blue);
+    QPainter painter(&words);
+    SectionPainter::Paint(painter, window, QImage(), SectionPainter::Fit(verse, area), credit, 0);
+    painter.end();
+    EXPECT_EQ(countPixels(words, QRect(0, int(place.Origin.y()), 1280, 720 - int(place.Origin.y())), isWhite),
+              0);
+    // Both together: the copyright line is all on the screen (nothing white at the right edge).
+    const QImage shown = SectionPainter::Render(window, QImage(), verse, credit, 12);
+    EXPECT_GT(countPixels(shown, QRect(0, int(place.Origin.y()), 1280, place.Size), isWhite), 200);
+    EXPECT_EQ(countPixels(shown, QRect(1270, 0, 10, 720), isWhite), 0);
+}
+
+TEST(SectionPainter, ALineTooLongToReadIsWrappedAtWordsAndLinesThatFitStayAsWritten) {
+    const QSize window(1920, 1080);
+    const QString verse = QStringLiteral("16 For God so loved the world, that he gave his only begotten Son, "
+                                         "that whosoever believeth in him should "
+                                         "not perish, but have everlasting life.");
+    const SectionLayout layout = SectionPainter::Fit(verse, window);
+    EXPECT_GT(layout.LinesCount, 1);
+    // The size that fitted is at least the readable one (on one line the verse fitted at 15 px).
+    EXPECT_GE(layout.FittedSize, SectionPainter::ReadableSize(window));
+    QStringList words;
+    for (const SectionLayout::Line& line : layout.Lines)
+        words << line.Text;
+    EXPECT_EQ(words.join(u' '), verse) << "no word lost or split";
+    for (const SectionLayout::Line& line : layout.Lines)
+        EXPECT_LT(SectionPainter::Measure(line.Text, layout.FontSize).width(), window.width() + 20);
+
+    const QString hymn = QStringLiteral("Amazing grace how sweet the sound\nThat saved a wretch like me");
+    const SectionLayout kept = SectionPainter::Fit(hymn, window);
+    ASSERT_EQ(kept.Lines.size(), 2);
+    EXPECT_EQ(kept.Lines[0].Text, QStringLiteral("Amazing grace how sweet the sound"));
+    EXPECT_EQ(kept.Lines[1].Text, QStringLiteral("That saved a wretch like me"));
 }

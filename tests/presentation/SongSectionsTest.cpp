@@ -69,7 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("Bridge:\r\nSTRINGEND\r\nChorus\r\nc"),
                   {{QStringLiteral("Bridge:"), {}}}},
         SplitCase{"EndLineFirst", QStringLiteral("StringEnd\r\nVerse 1\r\na"), {}},
-        SplitCase{"NoMarkers", QStringLiteral("Just words\r\nand more words"), {}},
+        // A passage pasted without marker lines shows as one section.
+        SplitCase{
+            "NoMarkers",
+            QStringLiteral("Just words\r\n\r\nand more words"),
+            {{QStringLiteral("VERSE"), {QStringLiteral("Just words"), QStringLiteral("and more words")}}}},
+        SplitCase{"NoMarkersThenEndLine",
+                  QStringLiteral("Only this\r\nSTRINGEND\r\nnot this"),
+                  {{QStringLiteral("VERSE"), {QStringLiteral("Only this")}}}},
         SplitCase{"Empty", QString(), {}},
         SplitCase{"MarkerWordsAndBlanks",
                   QStringLiteral("VERSES\r\n   \r\nEnding our days\r\nEnd\r\nchorus 2\r\nChorus 3\r\nz"),

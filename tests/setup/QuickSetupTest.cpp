@@ -51,7 +51,7 @@ TEST_P(QuickSetupSizes, ConvertOrReportTheText) {
     services.Messages.Shown.clear();
     QuickSetup->CheckBox1->setChecked(true);
     QTest::mouseClick(QuickSetup->BitBtn2, Qt::LeftButton);
-    EXPECT_EQ(stored("CRSIZE"), c.value ? QString::number(*c.value) : QStringLiteral("12"));
+    EXPECT_EQ(stored("CRSIZE"), c.value ? QString::number(*c.value) : QStringLiteral("4"));
     EXPECT_EQ(stored("SHOWCR"), QStringLiteral("TRUE"));
     EXPECT_EQ(services.Messages.Shown, c.value ? QStringList() : notInteger);
 
@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QuickSetupTest, StartsFromTheStoredDefaultsAndKeepsLiveValuesForTheRun) {
     EXPECT_TRUE(QuickSetup->CheckBox1->isChecked());
-    EXPECT_EQ(QuickSetup->Edit1->text(), QStringLiteral("12"));
-    EXPECT_EQ(QuickSetup->GetCopyrightSize(), 12);
+    EXPECT_EQ(QuickSetup->Edit1->text(), QStringLiteral("4"));
+    EXPECT_EQ(QuickSetup->GetCopyrightSize(), 4);
     EXPECT_TRUE(QuickSetup->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(QuickSetup->CheckBox1->text(), QStringLiteral("Show Copyright"));
     EXPECT_EQ(QuickSetup->BitBtn2->text(), QStringLiteral("Make Default"));
@@ -100,8 +100,8 @@ TEST_F(QuickSetupTest, StartsFromTheStoredDefaultsAndKeepsLiveValuesForTheRun) {
     EXPECT_EQ(failure, QString());
     EXPECT_EQ(QuickSetup->GetCopyrightSize(), 5);
     EXPECT_EQ(QuickSetup->Edit1->text(), QStringLiteral("5"));
-    EXPECT_EQ(stored("CRSIZE"), QStringLiteral("12"));
-    EXPECT_EQ(DM1->CopyrightSize(), 12);
+    EXPECT_EQ(stored("CRSIZE"), QStringLiteral("4"));
+    EXPECT_EQ(DM1->CopyrightSize(), 4);
 
     // "Make Default" stores both values; the data module's copies only matter at the next start.
     QuickSetup->CheckBox1->setChecked(false);
