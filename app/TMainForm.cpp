@@ -319,6 +319,13 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // A changed schedule is saved or let go by the operator first; Cancel (or a save that did not happen)
+    // keeps the program open.
+    bool keep = false;
+    if (!ReportErrors([&] { keep = !ScheduleList->SaveIfWanted(); }) || keep) {
+        event->ignore();
+        return;
+    }
     ReportErrors([this] { ScheduleList->DiscardRecovery(); });
     LiveMedia->EndWithProgram();
     if (DisplayScreen)

@@ -11,6 +11,8 @@
 
 // The answers a question box offers.
 enum class ConfirmButtons { OkCancel, YesCancel, YesNoCancel, YesNo };
+// The answer to a question that offers Yes, No and Cancel.
+enum class Answer { Yes, No, Cancel };
 
 // Message boxes and confirmations.
 class IMessageService {
@@ -23,6 +25,8 @@ public:
     // A question in a box captioned "Confirm"; true only for the affirmative answer (OK or Yes); No and
     // Cancel both answer false.
     virtual bool Confirm(const QString& question, ConfirmButtons buttons = ConfirmButtons::OkCancel) = 0;
+    // A question in a box captioned "Confirm" with Yes, No and Cancel; closing the box is Cancel.
+    virtual Answer Ask(const QString& question) = 0;
 };
 
 // Switches the look of every window by theme name.

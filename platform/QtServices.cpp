@@ -54,6 +54,19 @@ bool QtMessageService::Confirm(const QString& question, ConfirmButtons buttons) 
     return QMessageBox::question(dialogParent(), QStringLiteral("Confirm"), question, offered) == yes;
 }
 
+Answer QtMessageService::Ask(const QString& question) {
+    switch (QMessageBox::question(dialogParent(), QStringLiteral("Confirm"), question,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 QString QtDialogService::OpenFile(const QString& caption, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(dialogParent(), caption, folder, filter);
 }

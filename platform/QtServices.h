@@ -14,6 +14,7 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
     bool Confirm(const QString& question, ConfirmButtons buttons) override;
+    Answer Ask(const QString& question) override;
 };
 
 class QtDialogService final : public IDialogService {

@@ -12,6 +12,10 @@ public:
         QTextStream(stderr) << question << " (answered no)\n";
         return false;
     }
+    Answer Ask(const QString& question) override {
+        QTextStream(stderr) << question << " (answered cancel)\n";
+        return Answer::Cancel;
+    }
 };
 
 class NameOnlyStyles final : public IStyleManager {

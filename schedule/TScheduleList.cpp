@@ -10,6 +10,7 @@
 #include "schedule/TScheduleItemDelegate.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -160,23 +161,56 @@ void TScheduleList::LoadBibleToSchedule(const QString& heading, const QString& v
     AppendEntry(ScheduleEntry::MakeBibleEntry(heading, verses));
 }
 
-void TScheduleList::actSaveExecute() {
-    const QString folder = FCurrentFile.isEmpty() ? QString() : QFileInfo(FCurrentFile).absolutePath();
-    const QString chosen = Dialogs().SaveFile(QStringLiteral("Save As"), folder, QString());
+QString TScheduleList::ScheduleFolder() const {
+    if (!FCurrentFile.isEmpty())
+        return QFileInfo(FCurrentFile).absolutePath();
+    const QString library = DataLocation();
+    if (library.isEmpty())
+        return QDir::homePath();
+    const QString folder = QDir(library).filePath(QStringLiteral("Schedules"));
+    // A library that cannot hold the folder still lets the dialog open there.
+    QDir().mkpath(folder);
+    return QFileInfo(folder).isDir() ? folder : library;
+}
+
+bool TScheduleList::HasUnsavedChanges() const {
+    return Count() > 0 && Entries() != FSavedEntries;
+}
+
+bool TScheduleList::SaveIfWanted() {
+    if (!HasUnsavedChanges())
+        return true;
+    switch (Messages().Ask(QStringLiteral("Save the schedule before closing?"))) {
+    case Answer::Yes:
+        return actSaveExecute();
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TScheduleList::actSaveExecute() {
+    const QString chosen = Dialogs().SaveFile(QStringLiteral("Save As"), ScheduleFolder(), QString());
     if (chosen.isEmpty())
-        return;
+        return false;
     const QString fileName = ScheduleFile::WithDefaultExtension(chosen);
     if (QFileInfo::exists(fileName) &&
         !Messages().Confirm(QStringLiteral("OK to overwrite %1").arg(fileName), ConfirmButtons::YesNoCancel))
-        return;
+        return false;
     // A failed write leaves the old file, and the name of the schedule, as they were.
-    ScheduleFile::Write(fileName, Entries());
+    const QStringList entries = Entries();
+    ScheduleFile::Write(fileName, entries);
     FCurrentFile = fileName;
+    FSavedEntries = entries;
+    return true;
 }
 
 void TScheduleList::actLoadExecute() {
-    const QString folder = FCurrentFile.isEmpty() ? QString() : QFileInfo(FCurrentFile).absolutePath();
-    const QString fileName = Dialogs().OpenFile(QStringLiteral("Open"), folder, QString());
+    if (!SaveIfWanted())
+        return;
+    const QString fileName = Dialogs().OpenFile(QStringLiteral("Open"), ScheduleFolder(), QString());
     if (fileName.isEmpty())
         return;
     // Let the window repaint where the dialog was before the file is read.
@@ -185,6 +219,7 @@ void TScheduleList::actLoadExecute() {
     const QStringList entries = ScheduleFile::Read(fileName);
     FCurrentFile = fileName;
     SetEntries(entries);
+    FSavedEntries = Entries();
     emit Loaded(fileName, static_cast<int>(entries.size()));
 }
 

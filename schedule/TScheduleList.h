@@ -52,9 +52,17 @@ public:
     void AppendPowerPoint(const QString& fileName);
     void LoadBibleToSchedule(const QString& heading, const QString& verses);
 
-    // Commands.
-    void actSaveExecute();
+    // Commands. Save gives whether the schedule was saved; Load first offers to save a changed schedule.
+    bool actSaveExecute();
     void actLoadExecute();
+    // The schedule has entries and differs from the file last loaded or saved (or none was).
+    bool HasUnsavedChanges() const;
+    // Before the schedule is replaced or the program ends: a changed schedule asks "Save the schedule before
+    // closing?"; Yes saves it (a cancelled or failed save keeps it), No lets it go. False: keep it.
+    bool SaveIfWanted();
+    // Where the Save and Load dialogs open: the folder of the file last saved or loaded, or the library's
+    // Schedules folder (made when missing).
+    QString ScheduleFolder() const;
     const QString& CurrentFile() const { return FCurrentFile; }
 
 signals:
@@ -100,8 +108,9 @@ private:
 
     TDM1* FDataModule = nullptr;
     TDragStarter FDragStarter;
-    // The schedule file last loaded or saved.
+    // The schedule file last loaded or saved, and its entries then.
     QString FCurrentFile;
+    QStringList FSavedEntries;
     TScheduleRecovery* FRecovery = nullptr;
     bool FRecoveryFailureShown = false;
 };

@@ -69,6 +69,7 @@ TEST(Application, AnErrorDuringTheErrorReportIsNotShownOnTopOfIt) {
             }
         }
         bool Confirm(const QString&, ConfirmButtons) override { return false; }
+        Answer Ask(const QString&) override { return Answer::Cancel; }
         QStringList Errors;
     } messages;
     ScriptedServices services;

@@ -97,7 +97,8 @@ TEST_F(ScheduleRecoveryTest, EveryChangeOfTheScheduleReachesTheRecoveryFile) {
     ASSERT_TRUE(RecoveryFollowsTheList());
     EXPECT_EQ(Recovered(), QStringList{Audio(QStringLiteral("Postlude.mp3"))});
     EXPECT_TRUE(services.Messages.Shown.isEmpty());
-    EXPECT_TRUE(services.Messages.Questions.isEmpty());
+    // The changed schedule was offered for saving before the load replaced it (answered No).
+    EXPECT_EQ(services.Messages.Questions, QStringList{QStringLiteral("Save the schedule before closing?")});
 }
 
 TEST_F(ScheduleRecoveryTest, AfterAnAbnormalEndTheScheduleIsOfferedBackAndYesRestoresIt) {

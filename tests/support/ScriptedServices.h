@@ -23,9 +23,21 @@ public:
         return answer;
     }
 
+    // Three-way questions take their answers from Replies (none left: No) and are recorded in Questions too.
+    Answer Ask(const QString& question) override {
+        Questions << question;
+        QuestionButtons.push_back(ConfirmButtons::YesNoCancel);
+        if (Replies.empty())
+            return Answer::No;
+        const Answer answer = Replies.front();
+        Replies.pop_front();
+        return answer;
+    }
+
     QStringList Shown;
     QStringList Errors;
     QStringList Questions;
+    std::deque<Answer> Replies;
     std::vector<ConfirmButtons> QuestionButtons;
     std::deque<bool> Answers;
 };
@@ -53,10 +65,12 @@ private:
 // Answers every dialog with the next scripted path (none left: cancelled) and records the captions.
 class ScriptedDialogs final : public IDialogService {
 public:
-    QString OpenFile(const QString& caption, const QString&, const QString&) override {
+    QString OpenFile(const QString& caption, const QString& folder, const QString&) override {
+        Folders << folder;
         return Next(caption);
     }
-    QString SaveFile(const QString& caption, const QString&, const QString&) override {
+    QString SaveFile(const QString& caption, const QString& folder, const QString&) override {
+        Folders << folder;
         return Next(caption);
     }
     QString ChooseFolder(const QString& caption, const QString&) override { return Next(caption); }
@@ -64,6 +78,7 @@ public:
 
     std::deque<QString> Answers;
     QStringList Captions;
+    QStringList Folders; // where the open and save dialogs opened
 
 private:
     QString Next(const QString& caption) {
