@@ -13,6 +13,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav ffmpeg
   libreoffice-impress-nogui libpoppler-qt6-dev poppler-utils
   time
+  # Bibles: libsword reads SWORD modules; the two modules give the demo library whole Bibles.
+  libsword-dev libsword-utils sword-text-kjv sword-text-web
 )
 
 missing=()
