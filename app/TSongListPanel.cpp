@@ -1,5 +1,6 @@
 #include "app/TSongListPanel.h"
 
+#include "bible/TBibleImportButton.h"
 #include "controls/TDBColGrid.h"
 #include "controls/TFileListBox.h"
 #include "controls/WidgetBuilding.h"
@@ -103,6 +104,13 @@ TSongListPanel::TSongListPanel(QWidget* parent) : QWidget(parent) {
     connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
     connect(Button6, &QPushButton::clicked, this, Guarded([this] { Button6Click(); }));
     connect(Button7, &QPushButton::clicked, this, Guarded([this] { Button7Click(); }));
+
+    // Beside "Update List" on the Bibles tab; a Bible imported shows in the list at once.
+    BibleImportBtn =
+        new TBibleImportButton([this] { return FileListBox4->Directory(); }, Button7->parentWidget());
+    BibleImportBtn->setGeometry(Button7->geometry().right() + 6, 2, 100, 25);
+    connect(BibleImportBtn, &TBibleImportButton::BibleImported, this,
+            Guarded([this] { FileListBox4->Update(); }));
 }
 
 void TSongListPanel::SetDataModule(TDM1* dataModule) {

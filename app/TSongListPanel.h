@@ -6,6 +6,7 @@
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TBibleImportButton;
 class TDBColGrid;
 class TDM1;
 class TFileListBox;
@@ -54,6 +55,7 @@ public:
     QPushButton* SpeedButton1;
     TFileListBox *FileListBox1, *FileListBox2, *FileListBox3, *FileListBox4;
     QPushButton *Button1, *Button2, *Button6, *Button7;
+    TBibleImportButton* BibleImportBtn;
 
 private:
     TDM1* FDataModule = nullptr;

@@ -2,11 +2,20 @@
 // listing its books, choosing a book, choosing a chapter. Measured on the demo layout (with an index on
 // the verses) and on a database without any index; and on a Bible of a million verses without an index,
 // where every chapter lookup would read the whole file.
+// Whole Bibles brought in: the King James Version imported from its SWORD module and from an OSIS file of
+// the same Bible; a typed reference to a filled passage; a words search over the whole Bible.
 #include "bench/BenchMain.h"
 #include "bible/TSelectVerse.h"
+#include "bible/VerseSearch.h"
+#include "bibleimport/BibleImport.h"
+#include "bibleimport/OsisMarkup.h"
 #include "data/TDM1.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
@@ -17,6 +26,9 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
 
 namespace {
 
@@ -301,6 +313,194 @@ void BM_ChooseChapterMillionVerses(benchmark::State& state) {
         state.SkipWithError("the verse list is wrong");
 }
 BENCHMARK(BM_ChooseChapterMillionVerses)->Unit(benchmark::kMillisecond);
+
+const QString KjvModule = QStringLiteral("engKJV2006eb");
+
+bool kjvInstalled() {
+    for (const SwordLibrary::Module& module : SwordLibrary().BibleModules())
+        if (module.Name == KjvModule)
+            return true;
+    return false;
+}
+
+// The whole King James Version: its Bible database, imported once, and an OSIS file of it written from the
+// module's own markup (Strong's numbers, notes, headings and all).
+struct KjvFiles {
+    KjvFiles() {
+        if (!kjvInstalled())
+            return;
+        Database =
+            BibleImport::Import({KjvModule, Dir.path(), QStringLiteral("KJV.db"), true}, SwordLibrary()).File;
+        Osis = Dir.filePath(QStringLiteral("kjv.osis.xml"));
+        QFile out(Osis);
+        if (!out.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the OSIS file");
+        out.write(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osis><osisText osisIDWork=\"KJV\" xml:lang=\"en\">"
+            "<header><work osisWork=\"KJV\"><title>King James Version</title></work></header>\n");
+        sword::SWMgr manager;
+        sword::SWModule* module = manager.getModule("engKJV2006eb");
+        std::unique_ptr<sword::VerseKey> key(static_cast<sword::VerseKey*>(module->createKey()));
+        key->setIntros(false);
+        for (char testament = 1; testament <= 2; ++testament) {
+            key->setTestament(testament);
+            for (int book = 1; book <= key->getBookMax(); ++book) {
+                key->setTestament(testament);
+                key->setBook(char(book));
+                const QByteArray osisBook = key->getOSISBookName();
+                out.write("<div type=\"book\" osisID=\"" + osisBook + "\">\n");
+                for (int chapter = 1; chapter <= key->getChapterMax(); ++chapter) {
+                    key->setChapter(chapter);
+                    key->setVerse(1);
+                    for (int verse = 1; verse <= key->getVerseMax(); ++verse) {
+                        key->setVerse(verse);
+                        module->setKey(*key);
+                        out.write(QStringLiteral("<verse osisID=\"%1.%2.%3\">")
+                                      .arg(QString::fromLatin1(osisBook))
+                                      .arg(chapter)
+                                      .arg(verse)
+                                      .toUtf8());
+                        // A verse whose markup does not stand on its own goes in as its text.
+                        const QString raw = QString::fromUtf8(module->getRawEntry());
+                        if (OsisFragmentText(raw))
+                            out.write(raw.toUtf8());
+                        else
+                            out.write(MarkupRemoved(raw).toHtmlEscaped().toUtf8());
+                        out.write("</verse>\n");
+                    }
+                }
+                out.write("</div>\n");
+            }
+        }
+        out.write("</osisText></osis>\n");
+    }
+    QTemporaryDir Dir;
+    QString Database, Osis;
+};
+
+const KjvFiles& kjv() {
+    static KjvFiles files;
+    return files;
+}
+
+// The whole import, as the command line and the Import Bible button run it.
+void BM_ImportKjvFromSword(benchmark::State& state) {
+    if (!kjvInstalled()) {
+        state.SkipWithError("sword-text-kjv is not installed");
+        return;
+    }
+    QTemporaryDir into;
+    BibleImport::Result result;
+    for (auto _ : state)
+        result =
+            BibleImport::Import({KjvModule, into.path(), QStringLiteral("KJV.db"), true}, SwordLibrary());
+    if (result.Books != 66 || result.Verses != 31102)
+        state.SkipWithError("the import is wrong");
+}
+BENCHMARK(BM_ImportKjvFromSword)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportKjvFromOsis(benchmark::State& state) {
+    if (kjv().Osis.isEmpty()) {
+        state.SkipWithError("sword-text-kjv is not installed");
+        return;
+    }
+    QTemporaryDir into;
+    BibleImport::Result result;
+    for (auto _ : state)
+        result =
+            BibleImport::Import({kjv().Osis, into.path(), QStringLiteral("KJV.db"), true}, SwordLibrary());
+    state.counters["MB"] = double(QFileInfo(kjv().Osis).size()) / 1e6;
+    if (result.Books != 66 || result.Verses != 31102)
+        state.SkipWithError("the import is wrong");
+}
+BENCHMARK(BM_ImportKjvFromOsis)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The imported King James Version opened in the window, as the operator opens it.
+struct KjvWindow : Window {
+    KjvWindow() {
+        Dm.SetupBible(kjv().Database);
+        Verses.SetupDisplay();
+    }
+};
+
+void BM_OpenImportedKjv(benchmark::State& state) {
+    if (kjv().Database.isEmpty()) {
+        state.SkipWithError("sword-text-kjv is not installed");
+        return;
+    }
+    Window window;
+    for (auto _ : state) {
+        window.Dm.SetupBible(kjv().Database);
+        window.Verses.SetupDisplay();
+        QApplication::processEvents();
+    }
+    if (window.Verses.ListBox1->count() != 66)
+        state.SkipWithError("the book list is wrong");
+}
+BENCHMARK(BM_OpenImportedKjv)->Unit(benchmark::kMillisecond);
+
+// A typed reference to the filled passage: lists moved, heading and sections written, repainted.
+void BM_TypedReference(benchmark::State& state) {
+    if (kjv().Database.isEmpty()) {
+        state.SkipWithError("sword-text-kjv is not installed");
+        return;
+    }
+    KjvWindow window;
+    const QStringList references{QStringLiteral("John 3:16-18"), QStringLiteral("1 Cor 13:4-7, 13"),
+                                 QStringLiteral("Ps 23")};
+    const QString reference = references.at(state.range(0));
+    window.Verses.ShowReference(QStringLiteral("Gen 1")); // the book's names are read at the first reference
+    for (auto _ : state) {
+        if (!window.Verses.ShowReference(reference))
+            state.SkipWithError("the reference was refused");
+        QApplication::processEvents();
+    }
+    state.SetLabel(window.Verses.Edit1->text().toStdString());
+}
+BENCHMARK(BM_TypedReference)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A words search over the whole Bible through the window, results listed; the verses are read once, at
+// the first search after opening (measured alone below).
+void BM_SearchWords(benchmark::State& state) {
+    if (kjv().Database.isEmpty()) {
+        state.SkipWithError("sword-text-kjv is not installed");
+        return;
+    }
+    KjvWindow window;
+    const QStringList searches{QStringLiteral("love one another"), QStringLiteral("the"),
+                               QStringLiteral("shepherd")};
+    const QString words = searches.at(state.range(0));
+    window.Verses.SearchWords(words);
+    for (auto _ : state) {
+        window.Verses.SearchWords(words);
+        QApplication::processEvents();
+    }
+    state.SetLabel(window.Verses.RefStatus->text().toStdString());
+}
+BENCHMARK(BM_SearchWords)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_SearchFindOnly(benchmark::State& state) {
+    if (kjv().Database.isEmpty()) {
+        state.SkipWithError("sword-text-kjv is not installed");
+        return;
+    }
+    const VerseSearch search = VerseSearch::Load(kjv().Database);
+    int total = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search.Find(QStringLiteral("love one another"), 200, &total));
+    state.counters["found"] = total;
+}
+BENCHMARK(BM_SearchFindOnly)->Unit(benchmark::kMillisecond);
+
+void BM_SearchLoadVerses(benchmark::State& state) {
+    if (kjv().Database.isEmpty()) {
+        state.SkipWithError("sword-text-kjv is not installed");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VerseSearch::Load(kjv().Database).Entries().size());
+}
+BENCHMARK(BM_SearchLoadVerses)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

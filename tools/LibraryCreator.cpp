@@ -1,5 +1,6 @@
 #include "tools/LibraryCreator.h"
 
+#include "bibleimport/BibleImport.h"
 #include "data/ConnectionConfig.h"
 #include "platform/Exception.h"
 #include "tools/DemoBible.h"
@@ -9,11 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace LibraryCreator {
 
@@ -150,7 +153,57 @@ void WriteBibleDatabase(const QString& file) {
     db.Finish(false);
 }
 
-QString CreateLibrary(const QString& folder, const Options& options) {
+const std::vector<DemoModule>& DemoModules() {
+    static const std::vector<DemoModule> modules = {{"engKJV2006eb", "KJV.db"}, {"engWEB2015eb", "WEB.db"}};
+    return modules;
+}
+
+QStringList WriteDemoBibles(const QString& biblesFolder, bool force, const QString& swordFolder) {
+    const SwordLibrary sword(swordFolder);
+    QStringList installed;
+    for (const SwordLibrary::Module& module : sword.BibleModules())
+        installed << module.Name;
+    QStringList written;
+    bool whole = false;
+    // The Bibles are imported side by side: the first start waits for the slower one only.
+    // Each gives the sentence saying why it failed, or nothing: QtConcurrent would hand an exception over
+    // wrapped in one of its own.
+    std::vector<QFuture<QString>> imports;
+    for (const DemoModule& demo : DemoModules()) {
+        const QString module = QString::fromLatin1(demo.Module);
+        if (!installed.contains(module))
+            continue;
+        whole = true;
+        const QString file = biblesFolder + u'/' + QLatin1String(demo.File);
+        if (QFileInfo::exists(file) && !force)
+            continue;
+        const BibleImport::Request request{module, biblesFolder, QLatin1String(demo.File), true};
+        imports.push_back(QtConcurrent::run([request, sword]() -> QString {
+            try {
+                BibleImport::Import(request, sword);
+                return {};
+            } catch (const Exception& error) {
+                return error.Message();
+            }
+        }));
+        written << file;
+    }
+    // Waits for all of them; the first failure is the one reported.
+    QString failure;
+    for (QFuture<QString>& import : imports)
+        if (const QString error = import.result(); failure.isEmpty())
+            failure = error;
+    if (!failure.isEmpty())
+        throw Exception(failure);
+    const QString sample = biblesFolder + QStringLiteral("/KJV.db");
+    if (!whole && (!QFileInfo::exists(sample) || force)) {
+        WriteBibleDatabase(sample);
+        written << sample;
+    }
+    return written;
+}
+
+QString CreateLibrary(const QString& folder, const Options& options, const QString& swordFolder) {
     const QString root = QDir(folder).absolutePath();
     const QString songFile = root + QStringLiteral("/songs.db");
     if (QFileInfo::exists(songFile) && !options.Force)
@@ -159,9 +212,7 @@ QString CreateLibrary(const QString& folder, const Options& options) {
     const QString resources = root + QStringLiteral("/Resources");
     for (const char* sub : {"Audio", "Video", "PowerPoint", "Bibles"})
         makeFolder(resources + u'/' + QLatin1String(sub));
-    const QString bibleFile = resources + QStringLiteral("/Bibles/KJV.db");
-    if (!QFileInfo::exists(bibleFile) || options.Force)
-        WriteBibleDatabase(bibleFile);
+    WriteDemoBibles(resources + QStringLiteral("/Bibles"), options.Force, swordFolder);
     WriteSongDatabase(songFile, DemoSongs(), DefaultSettings(resources));
     if (options.WriteConfig)
         ConnectionConfig::WriteDatabasePath(

@@ -7,7 +7,7 @@
 struct Song;
 
 // Creates the files the program works on: a song database with its three tables, key counter and
-// settings rows, the resources folder with its subfolders and a small Bible database.
+// settings rows, the resources folder with its subfolders and the demo Bibles.
 namespace LibraryCreator {
 
 struct Options {
@@ -16,11 +16,19 @@ struct Options {
     QString ConfigPath;      // empty: the default place
 };
 
+// The SWORD modules the demo library takes whole Bibles from, and their Bible databases.
+struct DemoModule {
+    const char* Module;
+    const char* File;
+};
+const std::vector<DemoModule>& DemoModules();
+
 // <data folder>/quiremark, the folder used when none is given.
 QString DefaultFolder();
 
-// Creates the library in the folder and returns the song database's path. Throws Exception.
-QString CreateLibrary(const QString& folder, const Options& options);
+// Creates the library in the folder and returns the song database's path. swordFolder: where the demo
+// Bibles' SWORD modules are looked for; empty: the machine's SWORD library. Throws Exception.
+QString CreateLibrary(const QString& folder, const Options& options, const QString& swordFolder = {});
 
 // The settings rows a new database gets, in storage order.
 std::vector<std::pair<QString, QString>> DefaultSettings(const QString& resourcesFolder);
@@ -30,7 +38,11 @@ std::vector<std::pair<QString, QString>> DefaultSettings(const QString& resource
 void WriteSongDatabase(const QString& file, const std::vector<Song>& songs,
                        const std::vector<std::pair<QString, QString>>& settings);
 
-// Writes the demo Bible database. Throws Exception.
+// Writes the sample Bible database (a few chapters of the King James Version). Throws Exception.
 void WriteBibleDatabase(const QString& file);
+
+// Writes the demo Bibles into the Bibles folder: each installed demo module whole, or the sample when none
+// is installed. An existing file is replaced only when forced. Gives the files written. Throws Exception.
+QStringList WriteDemoBibles(const QString& biblesFolder, bool force, const QString& swordFolder = {});
 
 } // namespace LibraryCreator

@@ -15,8 +15,10 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(
         QStringLiteral(
             "Creates a Quiremark library in FOLDER: songs.db with demo songs and the settings, and "
-            "Resources/ with the folders Audio, Video, PowerPoint and Bibles (holding a small Bible "
-            "database). Unless --no-config is given, the installation configuration (%1) is pointed at "
+            "Resources/ with the folders Audio, Video, PowerPoint and Bibles (holding the whole King James "
+            "Version and World English Bible when their SWORD modules are installed, otherwise a few "
+            "chapters of the King James Version). Unless --no-config is given, the installation "
+            "configuration (%1) is pointed at "
             "the new songs.db.")
             .arg(ConnectionConfig::DefaultPath()));
     parser.addHelpOption();

@@ -1,7 +1,12 @@
 #include "app/TMainForm.h"
 #include "app/TSongListPanel.h"
+#include "bible/TBibleImportButton.h"
 #include "bible/TSelectVerse.h"
+#include "bibleimport/BibleImport.h"
+#include "controls/TCategoryPanelGroup.h"
 #include "controls/TFileListBox.h"
+#include "presentation/TPreviewColumn.h"
+#include "presentation/TSectionMemo.h"
 #include "schedule/TScheduleList.h"
 #include "tests/bible/BibleFiles.h"
 #include "tests/support/AppFixture.h"
@@ -9,10 +14,14 @@
 #include "tools/LibraryCreator.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -142,4 +151,132 @@ TEST_F(BibleEndToEnd, AVerseChosenInTheBibleWindowIsAddedAtTheEndOfTheSchedule) 
                   passage + QStringLiteral("#D") + heading + QStringLiteral("\r\nEOF"));
     EXPECT_EQ(MainControl<QListWidget>("ListBox1")->count(), 2);
     EXPECT_EQ(services.Messages.Errors.size(), 1);
+}
+
+TEST_F(BibleEndToEnd, ATypedReferenceGoesToTheScheduleInSectionsThatThePreviewShowsOneByOne) {
+    // A Bible brought in from an OSIS file, as an operator would import one.
+    const QString osis = ResourcesFolder() + QStringLiteral("/john.osis.xml");
+    {
+        QFile file(osis);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QString text =
+            QStringLiteral("<osis><osisText osisIDWork=\"TV\"><header><work><title>Test Version</title>"
+                           "</work></header><div type=\"book\" osisID=\"John\"><chapter osisID=\"John.3\">");
+        for (int verse = 1; verse <= 20; ++verse)
+            text += QStringLiteral(
+                        "<verse osisID=\"John.3.%1\">Verse %1 of <w lemma=\"x\">John</w><note>n</note>three."
+                        "</verse>")
+                        .arg(verse);
+        text += QStringLiteral("</chapter></div></osisText></osis>");
+        file.write(text.toUtf8());
+    }
+    BibleImport::Import({osis, ResourcesFolder() + QStringLiteral("/Bibles"), QStringLiteral("TV.db"), false},
+                        SwordLibrary());
+    StartUp();
+    ShowMainWindow();
+    MainControl<QTabWidget>("PageControl1")
+        ->setCurrentWidget(MainControl<TFileListBox>("FileListBox4")->parentWidget());
+    QTRY_VERIFY(MainControl<TFileListBox>("FileListBox4")->isVisible());
+
+    bool ran = false;
+    WhenShownModally(SelectVerse, [&] {
+        ran = true;
+        SelectVerse->RefEdit->setFocus();
+        QTest::keyClicks(SelectVerse->RefEdit, QStringLiteral("jn 3:16-18"));
+        QTest::keyClick(SelectVerse->RefEdit, Qt::Key_Return);
+        EXPECT_EQ(SelectVerse->Edit1->text(), QStringLiteral("John 3:16-18"));
+        QTest::mouseClick(SelectVerse->Button3, Qt::LeftButton);
+        SelectVerse->findChild<QToolButton*>(QStringLiteral("actExitButton"))->click();
+    });
+    doubleClickItem(MainControl<TFileListBox>("FileListBox4"), QStringLiteral("TV.db"));
+    ASSERT_TRUE(ran);
+
+    const QString heading = QStringLiteral("John 3:16-18");
+    const QString passage =
+        QStringLiteral("VERSE 16-17\r\n16. Verse 16 of John three.\r\n17. Verse 17 of John three.\r\n"
+                       "VERSE 18\r\n18. Verse 18 of John three.");
+    ASSERT_EQ(MainForm->ScheduleList->Count(), 1);
+    EXPECT_EQ(MainForm->ScheduleList->Entry(0),
+              QStringLiteral("1#D") + heading + QStringLiteral("#D #D") + heading + QStringLiteral("#D") +
+                  passage + QStringLiteral("#D") + heading + QStringLiteral("\r\nEOF"));
+
+    // Opened in the preview, each section stands on its own.
+    QListWidget* schedule = MainControl<QListWidget>("ListBox1");
+    schedule->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    MainForm->Preview->ListBox1DblClick(schedule);
+    QStringList captions, texts;
+    for (const TCategoryPanel* panel :
+         MainControl<TCategoryPanelGroup>("CategoryPanelGroup1")->CategoryPanels())
+        captions << panel->Caption();
+    for (const TSectionMemo* memo : MainForm->Preview->PreviewMemos())
+        texts << memo->Text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("VERSE 16-17"), QStringLiteral("VERSE 18")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("16. Verse 16 of John three.\r\n17. Verse 17 of John three."),
+                           QStringLiteral("18. Verse 18 of John three.")}));
+    EXPECT_TRUE(services.Messages.Errors.isEmpty());
+}
+
+TEST_F(BibleEndToEnd, ImportBibleOffersTheModulesAndImportsAFileInTheBackground) {
+    const QString osis = ResourcesFolder() + QStringLiteral("/mine.xml");
+    const QString broken = ResourcesFolder() + QStringLiteral("/broken.xml");
+    for (const auto& [file, text] :
+         {std::pair{osis, QStringLiteral(
+                              "<osis><osisText><div type=\"book\" osisID=\"Ruth\"><verse osisID=\"Ruth.1.1\">"
+                              "Now it came to pass</verse></div></osisText></osis>")},
+          std::pair{broken, QStringLiteral("<osis><osisText>")}}) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.toUtf8());
+    }
+    StartUp();
+    ShowMainWindow();
+    auto* button = MainControl<TBibleImportButton>("BibleImportBtn");
+    EXPECT_EQ(button->text(), QStringLiteral("Import Bible"));
+    EXPECT_EQ(button->parentWidget(), MainControl<QPushButton>("Button7")->parentWidget());
+    auto* list = MainControl<TFileListBox>("FileListBox4");
+    MainControl<QTabWidget>("PageControl1")->setCurrentWidget(list->parentWidget());
+    QTRY_VERIFY(button->isVisible());
+
+    // The menu offers every installed Bible module, then a file.
+    QMenu* menu = button->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QStringList offered;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            offered << action->text();
+    QStringList expected;
+    for (const SwordLibrary::Module& module : SwordLibrary().BibleModules())
+        expected << module.Description + QStringLiteral(" (") + module.Name + u')';
+    expected << QStringLiteral("From a file...");
+    EXPECT_EQ(offered, expected);
+
+    // From a file: the import runs in the background with a progress dialog, then the list shows it.
+    services.Dialogs.Answers = {osis};
+    menu->findChild<QAction*>(QStringLiteral("BibleImportFile"))->trigger();
+    EXPECT_TRUE(button->Importing() || QFile::exists(ResourcesFolder() + QStringLiteral("/Bibles/mine.db")));
+    EXPECT_NE(MainForm->findChild<QProgressDialog*>(QStringLiteral("BibleImportProgress")), nullptr);
+    QTRY_VERIFY(!button->Importing() &&
+                list->findItems(QStringLiteral("mine.db"), Qt::MatchExactly).size() == 1);
+    QTRY_COMPARE(services.Messages.Shown,
+                 QStringList{QStringLiteral("Imported 1 books, 1 verses into mine.db.")});
+    QTRY_VERIFY(MainForm->findChild<QProgressDialog*>(QStringLiteral("BibleImportProgress")) == nullptr);
+
+    // The same again: replaced only when the operator agrees.
+    services.Messages.Answers = {false};
+    button->Import(osis);
+    EXPECT_EQ(services.Messages.Questions,
+              QStringList{QStringLiteral("OK to overwrite %1/Bibles/mine.db").arg(ResourcesFolder())});
+    EXPECT_FALSE(button->Importing());
+
+    // A broken file is told in one message and leaves nothing behind.
+    button->Import(broken);
+    QTRY_VERIFY(!button->Importing());
+    QTRY_COMPARE(services.Messages.Shown.size(), 2);
+    EXPECT_EQ(services.Messages.Shown.last(),
+              QStringLiteral("broken.xml is not well-formed XML: Premature end of document. at line 1."));
+    EXPECT_EQ(QDir(ResourcesFolder() + QStringLiteral("/Bibles")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("mine.db")});
+    EXPECT_TRUE(services.Messages.Errors.isEmpty());
 }

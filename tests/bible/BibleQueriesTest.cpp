@@ -1,8 +1,11 @@
 #include "bible/BibleText.h"
+#include "bibleimport/SwordLibrary.h"
 #include "data/DatabaseError.h"
 #include "data/TDM1.h"
+#include "platform/Exception.h"
 #include "tests/bible/BibleFiles.h"
 #include "tests/support/ScriptedServices.h"
+#include "tools/LibraryCreator.h"
 
 #include <QDir>
 #include <QFile>
@@ -339,16 +342,14 @@ TEST(BibleText, VerseLinesHeadingsAndPassages) {
     EXPECT_EQ(BibleText::PassageText(QString()), QString());
 }
 
-TEST(DemoBible, TheLibraryToolsBibleOpensAndReadsAsItIs) {
+TEST(DemoBible, WithoutSwordModulesTheSampleBibleOpensAndReadsAsItIs) {
     ScriptedServices services;
     QTemporaryDir dir;
-    QProcess tool;
-    tool.start(QStringLiteral(QM_INIT_TOOL),
-               {QStringLiteral("--no-config"), dir.filePath(QStringLiteral("lib"))});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    const QString file = dir.filePath(QStringLiteral("lib/Resources/Bibles/KJV.db"));
-    ASSERT_TRUE(QFile::exists(file));
+    QDir().mkpath(dir.filePath(QStringLiteral("sword/mods.d")));
+    const QString file = dir.filePath(QStringLiteral("KJV.db"));
+    EXPECT_EQ(LibraryCreator::WriteDemoBibles(dir.path(), false, dir.filePath(QStringLiteral("sword"))),
+              QStringList{file});
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("WEB.db"))));
     const QByteArray before = BibleFiles::Bytes(file);
 
     TDM1 dm([] { return QString(); });
@@ -368,4 +369,67 @@ TEST(DemoBible, TheLibraryToolsBibleOpensAndReadsAsItIs) {
     EXPECT_EQ(dm.VerseQuery->RecordCount(), 6);
     dm.BibleConnection->Close();
     EXPECT_EQ(BibleFiles::Bytes(file), before);
+}
+
+TEST(DemoBible, TheFirstStartGivesTheWholeKingJamesVersionAndWorldEnglishBible) {
+    QStringList installed;
+    for (const SwordLibrary::Module& module : SwordLibrary().BibleModules())
+        installed << module.Name;
+    if (!installed.contains(QStringLiteral("engKJV2006eb")) ||
+        !installed.contains(QStringLiteral("engWEB2015eb")))
+        GTEST_SKIP() << "sword-text-kjv and sword-text-web are not installed";
+    ScriptedServices services;
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.start(QStringLiteral(QM_INIT_TOOL),
+               {QStringLiteral("--no-config"), dir.filePath(QStringLiteral("lib"))});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("lib/Resources/Bibles")))
+                  .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("KJV.db"), QStringLiteral("WEB.db")}));
+
+    TDM1 dm([] { return QString(); });
+    const struct {
+        const char* file;
+        int books;
+        const char* psalm23;
+    } bibles[] = {{"KJV.db", 66, "1. The LORD is my shepherd; I shall not want.\n"},
+                  {"WEB.db", 80, "1. Yahweh is my shepherd; I shall lack nothing.\n"}};
+    for (const auto& bible : bibles) {
+        SCOPED_TRACE(bible.file);
+        dm.SetupBible(dir.filePath(QStringLiteral("lib/Resources/Bibles/")) + QLatin1String(bible.file));
+        EXPECT_EQ(dm.BookQuery->RecordCount(), bible.books);
+        const std::optional<int> psalms = BibleText::LocateBook(*dm.BookQuery, QStringLiteral("Psalms"));
+        ASSERT_TRUE(psalms);
+        EXPECT_EQ(dm.Chapters(*psalms).size(), 150);
+        dm.FindVerses(*psalms, 23);
+        EXPECT_TRUE(BibleText::ChapterText(*dm.VerseQuery).startsWith(QString::fromUtf8(bible.psalm23)))
+            << BibleText::ChapterText(*dm.VerseQuery).left(80).toStdString();
+    }
+}
+
+TEST(DemoBible, AFailedImportOfADemoModuleIsReportedAndLeavesNoFile) {
+    QTemporaryDir dir;
+    // A King James module that is locked: its import fails on the worker thread.
+    QDir().mkpath(dir.filePath(QStringLiteral("sword/mods.d")));
+    QFile conf(dir.filePath(QStringLiteral("sword/mods.d/kjv.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[engKJV2006eb]\nDataPath=./modules/texts/rawtext/kjv/\nModDrv=RawText\nDescription=Locked\n"
+               "CipherKey=\n");
+    conf.close();
+    QDir().mkpath(dir.filePath(QStringLiteral("sword/modules/texts/rawtext/kjv")));
+    QDir().mkpath(dir.filePath(QStringLiteral("Bibles")));
+    try {
+        LibraryCreator::WriteDemoBibles(dir.filePath(QStringLiteral("Bibles")), false,
+                                        dir.filePath(QStringLiteral("sword")));
+        ADD_FAILURE() << "the import succeeded";
+    } catch (const Exception& error) {
+        EXPECT_EQ(
+            error.Message(),
+            QStringLiteral(
+                "The SWORD module 'engKJV2006eb' is locked: it needs an unlock key from its publisher."));
+    }
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Bibles"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList());
 }

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -325,4 +328,168 @@ TEST_F(SelectVerseTest, AMissingVerseTableIsReportedOnChoosingAndTheWindowStaysO
         << services.Messages.Errors.first().toStdString();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.ListBox2->count(), 0);
+}
+
+namespace {
+
+// John 3 with 20 short verses and a long verse 5; chapter 4 with 3 verses; Psalms 23 with 6.
+std::vector<Verse> JohnAndPsalms() {
+    std::vector<Verse> verses;
+    for (int verse = 1; verse <= 20; ++verse)
+        verses.push_back({43, 3, verse,
+                          verse == 5 ? QStringList(70, QStringLiteral("long")).join(u' ')
+                                     : QStringLiteral("John three %1 words").arg(verse)});
+    for (int verse = 1; verse <= 3; ++verse)
+        verses.push_back({43, 4, verse, QStringLiteral("John four %1").arg(verse)});
+    for (int verse = 1; verse <= 5; ++verse)
+        verses.push_back({19, 23, verse, QStringLiteral("Psalm line %1").arg(verse)});
+    verses.push_back({19, 23, 6, QStringLiteral("He loved me so")});
+    verses.push_back({19, 24, 1, QStringLiteral("The earth is the LORD's and the world")});
+    verses.push_back({43, 3, 21, QStringLiteral("For God so loved the world")});
+    return verses;
+}
+const std::vector<Book> PsalmsAndJohn = {{19, QStringLiteral("Psalms")}, {43, QStringLiteral("John")}};
+
+void typeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(edit, c.toLatin1());
+        } else {
+            // A character no key of the test keyboard makes (an en dash): sent as the text of a key press.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QString selectedText(const QListWidget* list) {
+    return list->selectedItems().isEmpty() ? QString() : list->selectedItems().first()->text();
+}
+
+} // namespace
+
+TEST_F(SelectVerseTest, ATypedReferenceMovesTheListsAndFillsHeadingAndPassageInSections) {
+    Show(Write(QStringLiteral("bible.db"), PsalmsAndJohn, JohnAndPsalms(), {.VerseIndex = true}));
+    for (const char* name : {"RefEdit", "SearchCheck", "RefStatus"})
+        EXPECT_NE(window.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(window.SearchCheck->text(), QStringLiteral("Search words"));
+
+    typeInto(window.RefEdit, QStringLiteral("jn 3:3-6"));
+    EXPECT_EQ(window.RefStatus->text(), QString());
+    EXPECT_EQ(selectedText(window.ListBox1), QStringLiteral("John"));
+    EXPECT_EQ(selectedText(window.ListBox2), QStringLiteral("3"));
+    EXPECT_TRUE(
+        window.Memo1->toPlainText().startsWith(QStringLiteral("1. John three 1 words\n2. John three")));
+    EXPECT_EQ(window.Edit1->text(), QStringLiteral("John 3:3-6"));
+    // Verse 5 is long: it stands alone, and verse 4 with it.
+    EXPECT_EQ(window.Memo2->toPlainText(),
+              QStringLiteral("VERSE 3-4\n3. John three 3 words\n4. John three 4 words\nVERSE 5\n5. ") +
+                  QStringList(70, QStringLiteral("long")).join(u' ') +
+                  QStringLiteral("\nVERSE 6\n6. John three 6 words"));
+    EXPECT_TRUE(added.empty()) << "Enter in the reference box adds nothing to the schedule";
+
+    typeInto(window.RefEdit, QStringLiteral("Psalm 23:1\u20133, 5"));
+    EXPECT_EQ(selectedText(window.ListBox1), QStringLiteral("Psalms"));
+    EXPECT_EQ(selectedText(window.ListBox2), QStringLiteral("23"));
+    EXPECT_EQ(window.Edit1->text(), QStringLiteral("Psalms 23:1-3, 5"));
+    EXPECT_EQ(window.Memo2->toPlainText(),
+              QStringLiteral("VERSE 1-2\n1. Psalm line 1\n2. Psalm line 2\nVERSE 3\n3. Psalm line 3\n"
+                             "VERSE 5\n5. Psalm line 5"));
+
+    typeInto(window.RefEdit, QStringLiteral("John 3:20-4:1"));
+    EXPECT_EQ(selectedText(window.ListBox2), QStringLiteral("3"));
+    EXPECT_EQ(window.Memo2->toPlainText(),
+              QStringLiteral("VERSE 3:20-21\n20. John three 20 words\n21. For God so loved the world\n"
+                             "VERSE 4:1\n1. John four 1"));
+
+    // The operator may still change the passage before adding it.
+    window.Memo2->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.Memo2, QStringLiteral(" Amen"));
+    QTest::mouseClick(window.Button3, Qt::LeftButton);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].first, QStringLiteral("John 3:20-4:1"));
+    EXPECT_EQ(added[0].second,
+              QStringLiteral("VERSE 3:20-21\r\n20. John three 20 words\r\n21. For God so loved "
+                             "the world\r\nVERSE 4:1\r\n1. John four 1 Amen"));
+}
+
+TEST_F(SelectVerseTest, AWrongReferenceGetsOneLineAndChangesNothing) {
+    Show(Write(QStringLiteral("bible.db"), PsalmsAndJohn, JohnAndPsalms(), {.VerseIndex = true}));
+    typeInto(window.RefEdit, QStringLiteral("John 3:16"));
+    const QString memo1 = window.Memo1->toPlainText(), heading = window.Edit1->text(),
+                  passage = window.Memo2->toPlainText();
+    const struct {
+        const char* typed;
+        const char* line;
+    } cases[] = {
+        {"Jhon 3:16", "No book called 'Jhon' in Test Version"},
+        {"John 5", "John has no chapter 5 in Test Version"},
+        {"John 3:16-30", "John 3 has no verse 30 in Test Version"},
+        {"Psalms 23:7", "Psalms 23 has no verse 7 in Test Version"},
+        {"hello", "No book called 'hello' in Test Version"},
+        {"John three", "No book called 'John three' in Test Version"},
+        {"John 3:x", "'John 3:x' is not a reference such as John 3:16-18."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeInto(window.RefEdit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(window.RefStatus->text(), QString::fromUtf8(c.line));
+        EXPECT_EQ(selectedText(window.ListBox1), QStringLiteral("John"));
+        EXPECT_EQ(selectedText(window.ListBox2), QStringLiteral("3"));
+        EXPECT_EQ(window.Memo1->toPlainText(), memo1);
+        EXPECT_EQ(window.Edit1->text(), heading);
+        EXPECT_EQ(window.Memo2->toPlainText(), passage);
+    }
+    EXPECT_TRUE(services.Messages.Errors.isEmpty());
+    EXPECT_TRUE(services.Messages.Shown.isEmpty());
+    typeInto(window.RefEdit, QStringLiteral("Ps 23"));
+    EXPECT_EQ(window.RefStatus->text(), QString()) << "a good reference clears the line";
+}
+
+TEST_F(SelectVerseTest, SearchModeListsVersesWithAllTheWordsAndADoubleClickShowsOne) {
+    Show(Write(QStringLiteral("bible.db"), PsalmsAndJohn, JohnAndPsalms(), {.VerseIndex = true}));
+    QTest::mouseClick(window.SearchCheck, Qt::LeftButton, {}, QPoint(5, window.SearchCheck->height() / 2));
+    ASSERT_TRUE(window.SearchCheck->isChecked());
+    typeInto(window.RefEdit, QStringLiteral("World the"));
+    // Both verses hold both words; neither is the typed phrase, so the Bible's order holds.
+    EXPECT_EQ(window.Memo1->toPlainText(),
+              QStringLiteral("Psalms 24:1  The earth is the LORD's and the world\n"
+                             "John 3:21  For God so loved the world"));
+    EXPECT_EQ(window.RefStatus->text(), QStringLiteral("2 verses found."));
+    // The words as typed, one after the other, rank first.
+    typeInto(window.RefEdit, QStringLiteral("so loved"));
+    EXPECT_EQ(window.Memo1->toPlainText(),
+              QStringLiteral("John 3:21  For God so loved the world\nPsalms 23:6  He loved me so"));
+    // Beginnings of words match too.
+    typeInto(window.RefEdit, QStringLiteral("LOV"));
+    EXPECT_EQ(window.Memo1->toPlainText(),
+              QStringLiteral("Psalms 23:6  He loved me so\nJohn 3:21  For God so loved the world"));
+    typeInto(window.RefEdit, QStringLiteral("unicorn"));
+    EXPECT_EQ(window.RefStatus->text(), QStringLiteral("No verse in Test Version holds all of 'unicorn'."));
+
+    typeInto(window.RefEdit, QStringLiteral("world the"));
+    const QTextBlock second = window.Memo1->document()->findBlockByNumber(1);
+    QTextCursor cursor(second);
+    const QPoint at = window.Memo1->cursorRect(cursor).center() + QPoint(4, 0);
+    QTest::mouseDClick(window.Memo1->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(window.Edit1->text(), QStringLiteral("John 3:21"));
+    EXPECT_EQ(window.Memo2->toPlainText(), QStringLiteral("VERSE 21\n21. For God so loved the world"));
+    EXPECT_EQ(selectedText(window.ListBox1), QStringLiteral("John"));
+    EXPECT_EQ(selectedText(window.ListBox2), QStringLiteral("3"));
+    EXPECT_TRUE(window.Memo1->toPlainText().startsWith(QStringLiteral("1. John three 1 words\n")));
+}
+
+TEST_F(SelectVerseTest, ABibleWhoseVersesCannotBeReadForSearchingIsReportedOnce) {
+    Show(Write(QStringLiteral("noverses.db"), PsalmsAndJohn, {}, {.VerseTable = false}));
+    window.SearchCheck->setChecked(true); // starts reading the verses in the background
+    typeInto(window.RefEdit, QStringLiteral("loved"));
+    ASSERT_EQ(services.Messages.Errors.size(), 1);
+    EXPECT_TRUE(services.Messages.Errors.first().startsWith(QStringLiteral("The verses of ")));
+    EXPECT_TRUE(services.Messages.Errors.first().contains(QStringLiteral("no such table: Verse")))
+        << services.Messages.Errors.first().toStdString();
+    EXPECT_TRUE(window.isVisible());
 }
