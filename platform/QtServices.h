@@ -14,6 +14,7 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
     bool Confirm(const QString& question, ConfirmButtons buttons) override;
+    void ShowReport(const QString& text, const QString& details) override;
 };
 
 class QtDialogService final : public IDialogService {
@@ -22,6 +23,7 @@ public:
     QString SaveFile(const QString& caption, const QString& folder, const QString& filter) override;
     QString ChooseFolder(const QString& caption, const QString& folder) override;
     QString OpenPicture(const QString& caption, const QString& folder) override;
+    QStringList OpenFiles(const QString& caption, const QString& folder, const QString& filter) override;
 };
 
 class QtDesktopService final : public IDesktopService {

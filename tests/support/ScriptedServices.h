@@ -23,7 +23,13 @@ public:
         return answer;
     }
 
+    void ShowReport(const QString& text, const QString& details) override {
+        Shown << text;
+        Details << details;
+    }
+
     QStringList Shown;
+    QStringList Details; // of the reports among the messages shown
     QStringList Errors;
     QStringList Questions;
     std::vector<ConfirmButtons> QuestionButtons;
@@ -61,9 +67,16 @@ public:
     }
     QString ChooseFolder(const QString& caption, const QString&) override { return Next(caption); }
     QString OpenPicture(const QString& caption, const QString&) override { return Next(caption); }
+    // Answers with the next scripted path, split at "\n" into several files.
+    QStringList OpenFiles(const QString& caption, const QString&, const QString& filter) override {
+        Filters << filter;
+        const QString answer = Next(caption);
+        return answer.isEmpty() ? QStringList() : answer.split(u'\n');
+    }
 
     std::deque<QString> Answers;
     QStringList Captions;
+    QStringList Filters;
 
 private:
     QString Next(const QString& caption) {
