@@ -2,6 +2,7 @@
 
 #include "app/TAboutForm.h"
 #include "app/TAlertForm.h"
+#include "app/TSongInterchange.h"
 #include "app/TSongListPanel.h"
 #include "app/TSongUsageForm.h"
 #include "controls/TCategoryPanelGroup.h"
@@ -189,11 +190,32 @@ void TMainForm::BuildCommands() {
     file->addActions({actmExit, actQSet, actSetup});
     QMenu* schedule = ActionMainMenuBar1->addMenu(QStringLiteral("&Schedule"));
     schedule->addActions({actmLoad, actmSave});
+    BuildInterchangeCommands(ActionMainMenuBar1->addMenu(QStringLiteral("S&ongs")));
     QMenu* service = ActionMainMenuBar1->addMenu(QStringLiteral("Se&rvice"));
     service->addActions({actAlert, actUsage});
     QMenu* help = ActionMainMenuBar1->addMenu(QStringLiteral("&Help"));
     help->addAction(actmAbout);
     setMenuBar(ActionMainMenuBar1);
+}
+
+void TMainForm::BuildInterchangeCommands(QMenu* menu) {
+    Interchange = new TSongInterchange(this);
+    actImport = new QAction(MainImages.Icon(13), QStringLiteral("Import Songs"), this);
+    actImport->setObjectName(QStringLiteral("actImport"));
+    SetHint(actImport, QStringLiteral("Import Songs|Import songs from files of other programs"));
+    actExport = new QAction(MainImages.Icon(16), QStringLiteral("Export Songs"), this);
+    actExport->setObjectName(QStringLiteral("actExport"));
+    SetHint(actExport, QStringLiteral("Export Songs|Write every song as an OpenLyrics file"));
+    connect(actImport, &QAction::triggered, this, Guarded([this] { Interchange->actImportExecute(); }));
+    connect(actExport, &QAction::triggered, this, Guarded([this] { Interchange->actExportExecute(); }));
+    // One run at a time.
+    connect(Interchange, &TSongInterchange::BusyChanged, this, [this](bool busy) {
+        actImport->setEnabled(!busy);
+        actExport->setEnabled(!busy);
+    });
+    menu->addActions({actImport, actExport});
+    FFrame->AddButton(actImport);
+    FFrame->AddButton(actExport);
 }
 
 void TMainForm::ShowModal(QWidget* window) {

@@ -8,6 +8,7 @@ class QFrame;
 class BackgroundCatalogue;
 class LiveSession;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QMenuBar;
@@ -29,6 +30,7 @@ class TPreviewColumn;
 class TPictureControl;
 class TScheduleList;
 class TSideMenuFrame;
+class TSongInterchange;
 
 // The main window: menu bar, header bar, side menu and the three columns (library and schedule, preview,
 // live). It is a frame: the panels of the columns bring their own behaviour.
@@ -60,6 +62,10 @@ public:
     QAction *actExit, *actmExit, *actEdit, *actClone, *actNew, *actEdsch, *actLoad, *actmLoad, *actSave,
         *actmSave, *actAbout, *actmAbout, *actQSet, *actSetup, *actAlert, *actUsage;
 
+    // Songs of other programs in, OpenLyrics files out.
+    QAction *actImport, *actExport;
+    TSongInterchange* Interchange;
+
     // The frame's own controls, named as the Parts name them, and the panels it composes.
     QMenuBar* ActionMainMenuBar1;
     QFrame* Panel1;
@@ -79,6 +85,7 @@ protected:
 
 private:
     void BuildCommands();
+    void BuildInterchangeCommands(QMenu* menu);
     void BuildHeader();
     QWidget* BuildLibraryColumn();
     QWidget* BuildPreviewColumn();

@@ -7,10 +7,12 @@
 #include "data/TDM1.h"
 #include "platform/Guarded.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -74,7 +76,13 @@ TSongListPanel::TSongListPanel(QWidget* parent) : QWidget(parent) {
     DBSearch->setGeometry(10, 6, 225, 22);
     SpeedButton1 = named(new QPushButton(QStringLiteral("Find"), panel11), QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(246, 6, 41, 22);
+    WordsCheck = named(new QCheckBox(QStringLiteral("Words"), panel11), QStringLiteral("WordsCheck"));
+    WordsCheck->setGeometry(292, 8, 60, 18);
     songLayout->addWidget(panel11);
+    WordsList = named(new QListWidget, QStringLiteral("WordsList"));
+    WordsList->setFixedHeight(160);
+    WordsList->hide();
+    songLayout->addWidget(WordsList);
     PageControl1->addTab(songs, QStringLiteral("Songs"));
     PageControl1->addTab(fileTab(QStringLiteral("TabSheet2"), FileListBox4, QStringLiteral("FileListBox4"),
                                  Button7, QStringLiteral("Button7")),
@@ -100,6 +108,11 @@ TSongListPanel::TSongListPanel(QWidget* parent) : QWidget(parent) {
     FileListBox2->OnDblClick = [this](QObject*) { FileListBox2DblClick(); };
     FileListBox3->OnDblClick = [this](QObject*) { FileListBox3DblClick(); };
     FileListBox4->OnDblClick = [this](QObject*) { FileListBox4DblClick(); };
+    connect(DBSearch, &QLineEdit::textEdited, this, Guarded([this] { DBSearchTextEdited(); }));
+    connect(WordsCheck, &QCheckBox::toggled, this, Guarded([this] { DBSearchTextEdited(); }));
+    connect(WordsList, &QListWidget::itemActivated, this, Guarded([this] { WordsListChoose(); }));
+    DBSearch->installEventFilter(this);
+    WordsList->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
     connect(Button6, &QPushButton::clicked, this, Guarded([this] { Button6Click(); }));
@@ -129,7 +142,80 @@ void TSongListPanel::SpeedButton1Click() {
     if (!FDataModule)
         return;
     FDataModule->SongQuery->RequireActive();
-    FDataModule->FindSongs(DBSearch->text());
+    if (!WordsCheck->isChecked()) {
+        FDataModule->FindSongs(DBSearch->text());
+        return;
+    }
+    // Searching by the words, "Find" takes the best match.
+    FillWordsList();
+    if (WordsList->count() > 0)
+        WordsListChoose();
+}
+
+void TSongListPanel::DBSearchTextEdited() {
+    if (!WordsCheck->isChecked()) {
+        WordsListClose();
+        return;
+    }
+    FillWordsList();
+}
+
+void TSongListPanel::FillWordsList() {
+    WordsList->clear();
+    const std::vector<SongWordsIndex::Hit> hits =
+        FDataModule ? FDataModule->FindWords(DBSearch->text()) : std::vector<SongWordsIndex::Hit>{};
+    for (const SongWordsIndex::Hit& hit : hits) {
+        auto* item = new QListWidgetItem(
+            hit.Line.isEmpty() ? hit.Name : QStringLiteral("%1 \u2014 %2").arg(hit.Name, hit.Line),
+            WordsList);
+        item->setData(Qt::UserRole, hit.ID);
+        item->setToolTip(hit.Line);
+    }
+    WordsList->setCurrentRow(hits.empty() ? -1 : 0);
+    WordsList->setVisible(!hits.empty());
+}
+
+void TSongListPanel::WordsListChoose() {
+    const QListWidgetItem* item = WordsList->currentItem();
+    if (!item || !FDataModule)
+        return;
+    FDataModule->LocateSong(item->data(Qt::UserRole).toLongLong());
+}
+
+void TSongListPanel::WordsListClose() {
+    WordsList->hide();
+    WordsList->clear();
+}
+
+bool TSongListPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !WordsList->isVisible())
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    bool handled = true;
+    ReportErrors([&] {
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            WordsListChoose();
+            break;
+        case Qt::Key_Escape:
+            WordsListClose();
+            DBSearch->setFocus();
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            if (watched == DBSearch) {
+                const int row = WordsList->currentRow() + (key == Qt::Key_Down ? 1 : -1);
+                WordsList->setCurrentRow(std::clamp(row, 0, WordsList->count() - 1));
+            } else {
+                handled = false;
+            }
+            break;
+        default:
+            handled = false;
+        }
+    });
+    return handled || QWidget::eventFilter(watched, event);
 }
 
 void TSongListPanel::DBColGrid1DoneMouseDown() {

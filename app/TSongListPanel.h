@@ -3,7 +3,9 @@
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTabWidget;
 class TBibleImportButton;
@@ -47,6 +49,11 @@ public:
     void Button2Click();
     void Button6Click();
     void Button7Click();
+    // The words search: while WordsCheck is checked, typing in DBSearch lists the songs whose title or words
+    // hold the typed words in WordsList; choosing a row moves the song grid to that song.
+    void DBSearchTextEdited();
+    void WordsListChoose();
+    void WordsListClose();
 
     // Controls.
     QTabWidget* PageControl1;
@@ -56,7 +63,12 @@ public:
     TFileListBox *FileListBox1, *FileListBox2, *FileListBox3, *FileListBox4;
     QPushButton *Button1, *Button2, *Button6, *Button7;
     TBibleImportButton* BibleImportBtn;
+    QCheckBox* WordsCheck;
+    QListWidget* WordsList;
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void FillWordsList();
+
     TDM1* FDataModule = nullptr;
 };

@@ -190,6 +190,8 @@ void TDM1::OpenSongDatabase() {
         CloseSongDatabase();
         throw;
     }
+    // The songs table is only read for it; a library that cannot have one still opens.
+    FWordsIndex = SongWordsIndex::Ensure(QMConnection->Database());
     ReadSettings();
     RefreshSongs();
     RefreshReferences();
@@ -248,6 +250,22 @@ void TDM1::FindSongs(const QString& searchText) {
         return;
     const QVariant id = SongLocateQuery->FieldByName(QStringLiteral("ID")).Value();
     SongQuery->Locate(QStringLiteral("ID"), id);
+}
+
+std::vector<SongWordsIndex::Hit> TDM1::FindWords(const QString& text, int limit) {
+    if (!QMConnection->Connected() || !FWordsIndex)
+        return {};
+    return SongWordsIndex::Search(QMConnection->Database(), text, limit);
+}
+
+bool TDM1::LocateSong(qint64 key) {
+    SongQuery->RequireActive();
+    return SongQuery->Locate(QStringLiteral("ID"), key);
+}
+
+void TDM1::ReloadSongs() {
+    if (QMConnection->Connected())
+        RefreshSongs();
 }
 
 void TDM1::SongQueryNewRecord(TQuery& dataSet) {

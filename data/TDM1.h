@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SongBackup.h"
+#include "data/SongWordsIndex.h"
 #include "data/TConnection.h"
 #include "data/TDataSource.h"
 #include "data/TQuery.h"
@@ -31,6 +32,14 @@ public:
 
     // Moves SongQuery to the first song, in the database's order by name, whose name contains the text.
     void FindSongs(const QString& searchText);
+
+    // Songs found by the words of their title and text, best first (the words index); none while the
+    // database is closed or has no index.
+    std::vector<SongWordsIndex::Hit> FindWords(const QString& text, int limit = 25);
+    // Moves SongQuery to the song with the key; false when the list has no such song.
+    bool LocateSong(qint64 key);
+    // Reads the song list again, after songs were added to the file by another connection.
+    void ReloadSongs();
     // New-row rule of SongQuery: gives the row the next song key or throws EBlankDataInvalid.
     void SongQueryNewRecord(TQuery& dataSet);
 
@@ -105,7 +114,9 @@ private:
     QString FCCLIforEdge;
     bool FCopyright = false;
     int FSizecr = 0;
-    bool FVerseKeys = false; // the open Bible's verses are found through the key table in memory
+    bool FVerseKeys = false;
+    bool FWordsIndex = false; // the open song database has the words index // the open Bible's verses are
+                              // found through the key table in memory
 };
 
 // The song of a row of a song query (a query over the song table), its long texts read when they were not

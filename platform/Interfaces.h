@@ -27,6 +27,10 @@ public:
     virtual bool Confirm(const QString& question, ConfirmButtons buttons = ConfirmButtons::OkCancel) = 0;
     // A question in a box captioned "Confirm" with Yes, No and Cancel; closing the box is Cancel.
     virtual Answer Ask(const QString& question) = 0;
+    // A message box whose details (a long list, say) show on request.
+    virtual void ShowReport(const QString& text, const QString& details) {
+        ShowMessage(details.isEmpty() ? text : text + QStringLiteral("\n\n") + details);
+    }
 };
 
 // Switches the look of every window by theme name.
@@ -48,6 +52,11 @@ public:
     virtual QString SaveFile(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString ChooseFolder(const QString& caption, const QString& folder) = 0;
     virtual QString OpenPicture(const QString& caption, const QString& folder) = 0;
+    // Several files at once; filter holds filters apart by ";;". None: cancelled.
+    virtual QStringList OpenFiles(const QString& caption, const QString& folder, const QString& filter) {
+        const QString file = OpenFile(caption, folder, filter);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
 };
 
 // The clipboard's text and the shell's "open".

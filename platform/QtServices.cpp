@@ -67,8 +67,18 @@ Answer QtMessageService::Ask(const QString& question) {
     }
 }
 
+void QtMessageService::ShowReport(const QString& text, const QString& details) {
+    QMessageBox box(QMessageBox::Information, Caption, text, QMessageBox::Ok, dialogParent());
+    box.setDetailedText(details);
+    box.exec();
+}
+
 QString QtDialogService::OpenFile(const QString& caption, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(dialogParent(), caption, folder, filter);
+}
+
+QStringList QtDialogService::OpenFiles(const QString& caption, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileNames(dialogParent(), caption, folder, filter);
 }
 
 QString QtDialogService::SaveFile(const QString& caption, const QString& folder, const QString& filter) {

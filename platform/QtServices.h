@@ -15,6 +15,7 @@ public:
     void ShowError(const QString& text) override;
     bool Confirm(const QString& question, ConfirmButtons buttons) override;
     Answer Ask(const QString& question) override;
+    void ShowReport(const QString& text, const QString& details) override;
 };
 
 class QtDialogService final : public IDialogService {
@@ -23,6 +24,7 @@ public:
     QString SaveFile(const QString& caption, const QString& folder, const QString& filter) override;
     QString ChooseFolder(const QString& caption, const QString& folder) override;
     QString OpenPicture(const QString& caption, const QString& folder) override;
+    QStringList OpenFiles(const QString& caption, const QString& folder, const QString& filter) override;
 };
 
 class QtDesktopService final : public IDesktopService {

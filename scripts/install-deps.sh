@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins
   qt6-image-formats-plugins libqt6opengl6-dev libqt6sql6-sqlite
-  libsqlite3-dev sqlite3 libgl-dev
+  libsqlite3-dev sqlite3 libgl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-crosextra-carlito fontconfig
   xvfb xauth x11-utils x11-xserver-utils

@@ -2,6 +2,7 @@
 
 #include "bibleimport/BibleImport.h"
 #include "data/ConnectionConfig.h"
+#include "data/SongWordsIndex.h"
 #include "platform/Exception.h"
 #include "tools/DemoBible.h"
 #include "tools/DemoSongs.h"
@@ -129,6 +130,17 @@ void WriteSongDatabase(const QString& file, const std::vector<Song>& songs,
                 {++id, song.Name, song.Label, song.Author, song.Licence, song.Copyright, song.Verses,
                  song.Background});
     db.Exec(QStringLiteral("INSERT INTO MainSys (Code, NextKey) VALUES ('Song', ?)"), {id});
+    // The words index comes with the songs, so the first opening has nothing to add. Where SQLite lacks
+    // full-text search the library is made without it, as the program opens one.
+    try {
+        for (const QString& statement : SongWordsIndex::BuildStatements())
+            db.Exec(statement);
+    } catch (const Exception&) {
+        for (const char* leftOver :
+             {"DROP TRIGGER IF EXISTS SongWordsInsert", "DROP TRIGGER IF EXISTS SongWordsDelete",
+              "DROP TRIGGER IF EXISTS SongWordsUpdate"})
+            db.Exec(QString::fromLatin1(leftOver));
+    }
     for (const auto& [key, value] : settings)
         db.Exec(QStringLiteral("INSERT INTO QMRef (RefCode, ReferenceValue) VALUES (?, ?)"), {key, value});
     db.Finish(true);

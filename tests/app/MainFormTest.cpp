@@ -197,14 +197,14 @@ TEST_F(MainFormTest, TheMenuBarAndSideMenuListTheCommands) {
             items << item->text();
         menus << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
     }
-    EXPECT_EQ(menus,
-              (QStringList{"&File: &Exit, &Quick Set, &Setup", "&Schedule: &Load, &Save",
-                           "Se&rvice: &Alert, Song &Usage", "&Help: &About"}));
+    EXPECT_EQ(menus, (QStringList{"&File: &Exit, &Quick Set, &Setup", "&Schedule: &Load, &Save",
+                                  "S&ongs: Import Songs, Export Songs", "Se&rvice: &Alert, Song &Usage",
+                                  "&Help: &About"}));
     QStringList buttons;
     for (QToolButton* button : MainForm->SideMenu()->CategoryButtons1->findChildren<QToolButton*>())
         buttons << button->defaultAction()->text();
-    EXPECT_EQ(buttons,
-              (QStringList{"&Exit", "Edit Song", "Clone", "New Song", "Shd Song", "Load", "Save", "&About"}));
+    EXPECT_EQ(buttons, (QStringList{"&Exit", "Edit Song", "Clone", "New Song", "Shd Song", "Load", "Save",
+                                    "&About", "Import Songs", "Export Songs"}));
     EXPECT_EQ(MainForm->actExit->toolTip(), QStringLiteral("Exit"));
     EXPECT_EQ(MainForm->actExit->statusTip(), QStringLiteral("Exit Application"));
 }

@@ -8,9 +8,11 @@
 #include "tests/support/MainControls.h"
 #include "tests/support/WidgetDriver.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -162,5 +164,58 @@ TEST_F(AppFixture, TypingATitleMovesTheSongGridAndTheVersesFollow) {
               QStringLiteral("Verse 1\nBe still my soul"));
     EXPECT_TRUE(MainControl<TDBMemoEdit>("DBMemoEdit1")->isReadOnly());
     EXPECT_TRUE(MainControl<TDBColGrid>("DBColGrid1")->ReadOnly());
+    EXPECT_TRUE(services.Messages.Errors.isEmpty()) << services.Messages.Errors.join(u'\n').toStdString();
+}
+
+// Through the real start-up: the words search lists as the operator types and moves the grid to the choice.
+TEST_F(AppFixture, TheWordsSearchListsSongsByALineAndMovesTheGridToTheChosenOne) {
+    library->Exec(QStringLiteral("insert into Songs (ID, Name, Verses) values (5, 'Alabanza', "
+                                 "'VERSE 1\nTú eres mi Señor\nCanto al Rey')"));
+    library->Exec(QStringLiteral("insert into Songs (ID, Name, Verses) values (6, 'Señor Jesús', "
+                                 "'CHORUS\nSeñor, tú reinas')"));
+    StartUp();
+    ShowMainWindow();
+    auto* search = MainControl<QLineEdit>("DBSearch");
+    auto* words = MainControl<QListWidget>("WordsList");
+    auto* check = MainControl<QCheckBox>("WordsCheck");
+    auto* grid = MainControl<TDBColGrid>("DBColGrid1");
+    EXPECT_EQ(check->text(), QStringLiteral("Words"));
+
+    QTest::keyClicks(search, QStringLiteral("senor"));
+    EXPECT_FALSE(words->isVisible()) << "unchecked, the box is the word finder as it was";
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    QTest::mouseClick(check, Qt::LeftButton);
+    ASSERT_TRUE(words->isVisible());
+    const auto rows = [words] {
+        QStringList texts;
+        for (int i = 0; i < words->count(); ++i)
+            texts << words->item(i)->text();
+        return texts;
+    };
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Señor Jesús \u2014 Señor, tú reinas"),
+                                   QStringLiteral("Alabanza \u2014 Tú eres mi Señor")}));
+    // A double-click on a row.
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("REINAS"));
+    const QPoint row = words->visualItemRect(words->item(0)).center();
+    QTest::mousePress(words->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseRelease(words->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(words->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(MainControl<TDBMemoEdit>("DBMemoEdit1")->toPlainText(),
+              QStringLiteral("CHORUS\nSeñor, tú reinas"));
+
+    // Enter in the box takes the best match.
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("senor can"));
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("Alabanza \u2014 Tú eres mi Señor")});
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(MainControl<TDBMemoEdit>("DBMemoEdit1")->toPlainText(),
+              QStringLiteral("VERSE 1\nTú eres mi Señor\nCanto al Rey"));
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_FALSE(words->isVisible());
     EXPECT_TRUE(services.Messages.Errors.isEmpty()) << services.Messages.Errors.join(u'\n').toStdString();
 }

@@ -33,8 +33,13 @@ public:
         Replies.pop_front();
         return answer;
     }
+    void ShowReport(const QString& text, const QString& details) override {
+        Shown << text;
+        Details << details;
+    }
 
     QStringList Shown;
+    QStringList Details; // of the reports among the messages shown
     QStringList Errors;
     QStringList Questions;
     std::deque<Answer> Replies;
@@ -75,10 +80,17 @@ public:
     }
     QString ChooseFolder(const QString& caption, const QString&) override { return Next(caption); }
     QString OpenPicture(const QString& caption, const QString&) override { return Next(caption); }
+    // Answers with the next scripted path, split at "\n" into several files.
+    QStringList OpenFiles(const QString& caption, const QString&, const QString& filter) override {
+        Filters << filter;
+        const QString answer = Next(caption);
+        return answer.isEmpty() ? QStringList() : answer.split(u'\n');
+    }
 
     std::deque<QString> Answers;
     QStringList Captions;
     QStringList Folders; // where the open and save dialogs opened
+    QStringList Filters;
 
 private:
     QString Next(const QString& caption) {

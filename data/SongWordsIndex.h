@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The full-text index of the songs' titles and words (SQLite FTS5, letter case and accents folded away),
+// kept up to date by triggers on the song table, so every program that writes the file keeps it right.
+namespace SongWordsIndex {
+
+inline const QString Table = QStringLiteral("SongWords");
+
+// Creates the index and its triggers when any of them is missing, filling it from the song table (which is
+// only read). False when the library cannot have one (SQLite without FTS5, a file opened read-only): the
+// library works without it, and the words search finds nothing.
+bool Ensure(const QSqlDatabase& db);
+// The statements that make the index and its triggers over the song table and fill it, in order; a new
+// library runs them once its songs are in.
+QStringList BuildStatements();
+bool Exists(const QSqlDatabase& db);
+
+struct Hit {
+    qint64 ID;
+    QString Name;
+    QString Line; // the line of the words that matches; the first line when only the title matched
+};
+
+// The songs whose title or words hold every word of the text (the last one may be cut short: the operator
+// is still typing it), best match first: the words in the title, then in a row, then anywhere; at most limit
+// of them. An empty text, or one without a letter or
+// digit, finds nothing. Throws EDatabaseError when the index cannot be read.
+std::vector<Hit> Search(const QSqlDatabase& db, const QString& text, int limit = 50);
+
+// Lower case without accents: "Señor" -> "senor".
+QString Folded(QStringView text);
+// The words of a text, as the index splits them.
+QStringList Words(const QString& text);
+
+} // namespace SongWordsIndex
