@@ -115,6 +115,13 @@ void TMainForm::AttachSession(LiveSession& session) {
     Preview->AttachSession(session);
     Live->AttachSession(session);
     LiveMedia->AttachSession(session);
+    // "Black" and "Hide" stay pressed while the screen is so; "Show" releases them.
+    const auto pressed = [this] {
+        Button3->setChecked(FSession->ScreenMode() == LiveSession::Screen::Black);
+        Button5->setChecked(FSession->ScreenMode() == LiveSession::Screen::Hidden);
+    };
+    connect(&session, &LiveSession::ScreenChanged, this, pressed);
+    connect(&session, &LiveSession::SectionShown, this, pressed); // a section shown is on the screen again
 }
 
 void TMainForm::BuildCommands() {
@@ -242,6 +249,8 @@ void TMainForm::BuildHeader() {
     Button4 = headerButton(QStringLiteral("Button4"), QStringLiteral("Show"), false);
     Button5 = headerButton(QStringLiteral("Button5"), QStringLiteral("Hide"), false);
     Button3 = headerButton(QStringLiteral("Button3"), QStringLiteral("Black"), true);
+    for (QPushButton* held : {Button3, Button5})
+        held->setCheckable(true);
     connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
     connect(Button4, &QPushButton::clicked, this, Guarded([this] { Button4Click(); }));
     connect(Button5, &QPushButton::clicked, this, Guarded([this] { Button5Click(); }));

@@ -9,6 +9,7 @@
 #include "presentation/TRedrawSuspended.h"
 #include "presentation/TSectionMemo.h"
 
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 namespace {
 
 const QColor Highlight(166, 202, 240); // sky blue
+const QColor OffScreen(214, 214, 214); // the section shown while the screen is black or hidden
 constexpr int SectionHeight = 100;
 
 } // namespace
@@ -61,6 +63,53 @@ void TLiveColumn::AttachSession(LiveSession& session) {
             PageControl5->setCurrentWidget(page);
     }));
     connect(&session, &LiveSession::SectionShown, this, Guarded([this](int index) { SectionShown(index); }));
+    connect(&session, &LiveSession::ScreenChanged, this, Guarded([this] { MarkShownSection(); }));
+    setFocusPolicy(Qt::StrongFocus);
+    CategoryPanelGroup2->installEventFilter(this);
+}
+
+bool TLiveColumn::SectionKey(const QKeyEvent& key) {
+    if (!FSession || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+        FSession->NextSection();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+        FSession->PreviousSection();
+        return true;
+    case Qt::Key_B:
+        if (FSession->ScreenMode() == LiveSession::Screen::Black)
+            FSession->Show();
+        else
+            FSession->Black();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TLiveColumn::eventFilter(QObject* watched, QEvent* event) {
+    // The live sections are read-only boxes: their keys drive the screen, never a text cursor.
+    if (event->type() == QEvent::KeyPress) {
+        bool handled = false;
+        ReportErrors([&] { handled = SectionKey(*static_cast<QKeyEvent*>(event)); });
+        if (handled)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TLiveColumn::keyPressEvent(QKeyEvent* event) {
+    bool handled = false;
+    ReportErrors([&] { handled = SectionKey(*event); });
+    if (!handled)
+        QWidget::keyPressEvent(event);
 }
 
 void TLiveColumn::AddMediaPage(int type, QWidget* page) {
@@ -75,6 +124,7 @@ void TLiveColumn::AddLiveSection(const QString& caption, const QString& text) {
     };
     memo->SetText(text);
     memo->OnClick = [this](TSectionMemo* clicked) { MemoClick(clicked); };
+    memo->installEventFilter(this);
 }
 
 void TLiveColumn::ClearLiveSections() {
@@ -99,8 +149,13 @@ void TLiveColumn::SectionShown(int index) {
         FLastMemo->SetColor(Qt::white);
     const QVector<TSectionMemo*> memos = LiveMemos();
     FLastMemo = memos.value(index);
+    MarkShownSection();
+}
+
+void TLiveColumn::MarkShownSection() {
     if (FLastMemo)
-        FLastMemo->SetColor(Highlight);
+        FLastMemo->SetColor(FSession && FSession->ScreenMode() != LiveSession::Screen::Shown ? OffScreen
+                                                                                             : Highlight);
 }
 
 void TLiveColumn::CategoryPanelCollapse(TCategoryPanel* panel) {

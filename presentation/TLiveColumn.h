@@ -48,8 +48,17 @@ public:
     TPictureControl* Image2;
     TAlertBand* AlertBand = nullptr; // the session's alert, while there is one
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void SectionShown(int index);
+    // The colour of the live section shown: whether it is on the screen or the screen is black or hidden.
+    void MarkShownSection();
+    // Down, Right, Page Down and Space show the next live section, Up, Left and Page Up the one before, B
+    // makes the screen black or shows it again. True when the key was one of them.
+    bool SectionKey(const QKeyEvent& key);
 
     LiveSession* FSession = nullptr;
     QMap<int, QWidget*> FMediaPages;

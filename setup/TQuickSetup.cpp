@@ -44,6 +44,8 @@ TQuickSetup::TQuickSetup(QWidget* parent) : QDialog(parent) {
     CheckBox1->setLayoutDirection(Qt::RightToLeft); // the caption left of the box
     CheckBox1->setGeometry(16, 44, 140, 21);
     auto* label = new QLabel(QStringLiteral("Copyright Font Size"), this);
+    // The size is a share of the congregation's screen, not points.
+    label->setToolTip(QStringLiteral("Percent of the screen height"));
     label->setObjectName(QStringLiteral("Label2"));
     label->setGeometry(16, 80, 120, 21);
     Edit1 = new QLineEdit(this);
