@@ -25,6 +25,8 @@
 #include "platform/TMediaStart.h"
 #include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
+#include "presentation/TLiveColumn.h"
+#include "presentation/TLivePicture.h"
 #include "presentation/TPreviewColumn.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
@@ -103,6 +105,8 @@ void CreateApplicationWindows(const StartupOptions& options) {
     if (DisplayScreen) {
         if (Session)
             DisplayScreen->AttachSession(*Session, *Backgrounds);
+        if (Session && MainForm)
+            MainForm->Live->LivePicture->Follow(*DisplayScreen, *Session);
         if (MainForm)
             MainForm->LiveMedia->VideoPage->ReportFailuresOf(DisplayScreen->WindowsMediaPlayer1);
     }

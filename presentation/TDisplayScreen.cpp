@@ -230,6 +230,7 @@ void TDisplayScreen::TextToScreen(const QString& aText, const QString& aCW, int 
             FSurface = picture.Image;
             Measured(picture.Layout);
             update();
+            emit SurfaceChanged();
             return;
         }
     }
@@ -249,6 +250,7 @@ void TDisplayScreen::PaintTextToScreen(const QString&, const QString& aCW, int a
     SectionPainter::Paint(painter, FSurface.size(), background, FLastLayout, aCW, aSZ);
     painter.end();
     update();
+    emit SurfaceChanged();
 }
 
 void TDisplayScreen::ImageToScreen() {
@@ -261,6 +263,7 @@ void TDisplayScreen::ImageToScreen() {
     painter.drawImage(FSurface.rect(), background);
     painter.end();
     update();
+    emit SurfaceChanged();
 }
 
 void TDisplayScreen::BlackScreen() {
@@ -273,6 +276,7 @@ void TDisplayScreen::BlackScreen() {
         painter.drawImage(FSurface.rect(), black);
     painter.end();
     update();
+    emit SurfaceChanged();
 }
 
 void TDisplayScreen::PrepareSections(const QStringList& sections, const QString& aCW, int aSZ) {

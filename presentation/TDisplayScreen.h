@@ -77,6 +77,10 @@ public:
     TMediaPlayer* WindowsMediaPlayer1; // the display's media player, hidden until a video plays
     TAlertBand* AlertBand = nullptr;   // the session's alert, over everything else
 
+signals:
+    // What the window shows was painted anew (a section, black, the background).
+    void SurfaceChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -6,6 +6,7 @@
 #include "platform/Guarded.h"
 #include "presentation/LiveSession.h"
 #include "presentation/TAlertBand.h"
+#include "presentation/TLivePicture.h"
 #include "presentation/TRedrawSuspended.h"
 #include "presentation/TSectionMemo.h"
 
@@ -25,7 +26,12 @@ constexpr int SectionHeight = 100;
 
 TLiveColumn::TLiveColumn(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MainDisplayPanel"));
-    Splitter3 = upperAndLower(this, QStringLiteral("Splitter3"), 3);
+    auto* layout = column(this);
+    LivePicture = new TLivePicture(this);
+    layout->addWidget(LivePicture);
+    Splitter3 = named(new QSplitter(Qt::Vertical), QStringLiteral("Splitter3"));
+    Splitter3->setHandleWidth(3);
+    layout->addWidget(Splitter3);
 
     PageControl5 = named(new QStackedWidget, QStringLiteral("PageControl5"));
     SongViewPage = page(QStringLiteral("SongViewPage"));
@@ -47,7 +53,7 @@ void TLiveColumn::AttachSession(LiveSession& session) {
     FSession = &session;
     // The operator sees the alert the congregation sees, above the live sections.
     AlertBand = new TAlertBand(session, nullptr, this);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, AlertBand);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, AlertBand);
     connect(&session, &LiveSession::LiveChanged, this, Guarded([this] {
         PageControl5->setCurrentWidget(SongViewPage);
         TransferSections();

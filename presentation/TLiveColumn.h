@@ -15,6 +15,7 @@ class TCategoryPanel;
 class TCategoryPanelGroup;
 class TPictureControl;
 class TAlertBand;
+class TLivePicture;
 class TSectionMemo;
 
 // The live column, a view of the live session: the sections that are live, each sent to the display window by
@@ -47,6 +48,7 @@ public:
     QTabWidget* PageControl4;
     TPictureControl* Image2;
     TAlertBand* AlertBand = nullptr; // the session's alert, while there is one
+    TLivePicture* LivePicture;       // what the congregation sees
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,13 +1,16 @@
 // The live column's keys and the header buttons that stay pressed while the screen is black or hidden.
 #include "app/TMainForm.h"
 #include "presentation/LiveSession.h"
+#include "presentation/TDisplayScreen.h"
 #include "presentation/TLiveColumn.h"
+#include "presentation/TLivePicture.h"
 #include "presentation/TSectionMemo.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/MainControls.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -86,4 +89,34 @@ TEST_F(LiveKeysTest, NoSectionKeyActsWhileATextBoxHasTheFocus) {
         QTest::keyClick(finder, key);
     EXPECT_EQ(Session->ShownSection(), 1);
     EXPECT_EQ(Session->ScreenMode(), LiveSession::Screen::Shown);
+}
+
+TEST_F(LiveKeysTest, TheLivePictureFollowsWhatTheDisplayShows) {
+    TLivePicture* picture = MainForm->findChild<TLivePicture*>(QStringLiteral("LivePicture"));
+    ASSERT_NE(picture, nullptr);
+    DisplayScreen->show();
+    const auto copyOfTheDisplay = [picture] {
+        return DisplayScreen->Surface().scaled(picture->size(), Qt::KeepAspectRatio, Qt::FastTransformation);
+    };
+    Session->ShowSection(2);
+    ASSERT_TRUE(WaitUntil([&] { return picture->Picture() == copyOfTheDisplay(); }));
+    const QImage section = picture->Picture();
+    Session->Black();
+    ASSERT_TRUE(WaitUntil([&] { return picture->Picture() != section; }));
+    EXPECT_EQ(picture->Picture(), copyOfTheDisplay());
+    const QImage black = picture->Picture();
+    EXPECT_EQ(black.pixelColor(black.width() / 2, black.height() / 2), QColor(Qt::black));
+
+    // The alert the congregation sees is on the picture too.
+    Session->Show();
+    Session->ShowSection(2);
+    QApplication::processEvents();
+    const QImage before = picture->grab().toImage();
+    Session->ShowAlert(QStringLiteral("Welcome"), 0);
+    QApplication::processEvents();
+    const QImage after = picture->grab().toImage();
+    const int left = (picture->width() - picture->Picture().width()) / 2 + 2;
+    const int bottom = (picture->height() + picture->Picture().height()) / 2 - 3;
+    EXPECT_LT(after.pixelColor(left, bottom).lightness(), before.pixelColor(left, bottom).lightness());
+    EXPECT_EQ(after.pixelColor(after.width() / 2, 10), before.pixelColor(before.width() / 2, 10));
 }
