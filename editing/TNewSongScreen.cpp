@@ -73,6 +73,9 @@ TNewSongScreen::TNewSongScreen(QWidget* parent)
     Label4 = labelledField(fields, QStringLiteral("Label4"), QStringLiteral("Copyright"), Memo2);
     Label5 = labelledField(fields, QStringLiteral("Label5"), QStringLiteral("Licence"), Edit4);
     fields->addStretch(1);
+    StatusLine = named(new QLabel(Panel2), QStringLiteral("StatusLine"));
+    StatusLine->setTextFormat(Qt::PlainText);
+    fields->addWidget(StatusLine);
     Memo1 = named(new QPlainTextEdit(Content()), QStringLiteral("Memo1"));
     for (QPlainTextEdit* memo : {Memo1, Memo2}) {
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -136,6 +139,7 @@ void TNewSongScreen::actPasteExecute() {
 
 void TNewSongScreen::actClearExecute() {
     SetFields({});
+    StatusLine->clear();
 }
 
 void TNewSongScreen::actSaveExecute() {
@@ -152,6 +156,8 @@ void TNewSongScreen::actSaveExecute() {
         songs.FieldByName(QStringLiteral("Copyright")).SetValue(stored(fields.Copyright));
         songs.FieldByName(QStringLiteral("Verses")).SetValue(stored(fields.Verses));
         songs.Post();
+        // A second press adds a second song: the line says each time what happened.
+        StatusLine->setText(QStringLiteral("Added '%1'").arg(fields.Name));
     } catch (...) {
         // A row the database refused must not stay in the song list as if it were saved.
         songs.Cancel();

@@ -37,6 +37,7 @@ public:
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
     QPlainTextEdit *Memo1, *Memo2;
+    QLabel* StatusLine; // what the last Save did
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -157,12 +157,14 @@ TEST_F(NewSongScreenTest, SaveTwiceAddsTwoSongsWithConsecutiveKeysInTheirPlaceIn
     ASSERT_TRUE(services.Messages.Errors.isEmpty()) << services.Messages.Errors.join(u'\n').toStdString();
     EXPECT_EQ(songs.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
     EXPECT_EQ(songs.RecNo(), 2); // after "Amazing Grace"
+    EXPECT_EQ(NewSongScreen->StatusLine->text(), QStringLiteral("Added 'Be Thou My Vision'"));
 
     NewSongScreen->Edit1->setText(QStringLiteral("Abide With Me"));
     NewSongScreen->actSave->trigger();
     ASSERT_TRUE(services.Messages.Errors.isEmpty());
     EXPECT_EQ(songs.FieldByName(QStringLiteral("ID")).AsInteger(), 3);
     EXPECT_EQ(songs.RecNo(), 1); // sorted before "Amazing Grace"
+    EXPECT_EQ(NewSongScreen->StatusLine->text(), QStringLiteral("Added 'Abide With Me'"));
     EXPECT_EQ(songs.State(), TDataSetState::dsBrowse);
     QStringList order;
     for (int row = 0; row < songs.RecordCount(); ++row)
@@ -222,6 +224,7 @@ TEST_F(NewSongScreenTest, WithoutAKeySaveStoresNothingAndReports) {
     NewSongScreen->actPaste->trigger();
     NewSongScreen->actSave->trigger();
     EXPECT_EQ(services.Messages.Errors, QStringList{"Unable to set New Record"});
+    EXPECT_TRUE(NewSongScreen->StatusLine->text().isEmpty()) << "nothing was added";
     EXPECT_EQ(songCount(), 1);
     EXPECT_EQ(DM1->SongQuery->RecordCount(), 1);
     EXPECT_EQ(DM1->SongQuery->State(), TDataSetState::dsBrowse);
