@@ -4,16 +4,20 @@
 # whose packages were installed by this same install list starts the program at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-stamp="build/app/.packages-$(sha1sum scripts/install-deps.sh | cut -c1-16)"
-if [ -f "$stamp" ] && [ -x build/app/app/quiremark ] &&
-  ninja -C build/app -n quiremark quiremark-init 2>/dev/null | grep -q "no work to do"; then
-  : # nothing to install or build
+# What the last successful build was made from: the commit, any changed files and the install list.
+source_key() {
+  { git rev-parse HEAD 2>/dev/null; git status --porcelain --untracked-files=no 2>/dev/null
+    git diff 2>/dev/null; cat scripts/install-deps.sh; } | sha1sum | cut -c1-16
+}
+stamp="build/app/.built-$(source_key)"
+if [ -f "$stamp" ] && [ -x build/app/app/quiremark ]; then
+  : # built from these very sources with these packages: nothing to install or build
 else
   bash scripts/install-deps.sh
   cmake --preset app >/dev/null
   cmake --build --preset app
-  rm -f build/app/.packages-*
-  touch "$stamp"
+  rm -f build/app/.built-* build/app/.packages-*
+  touch "build/app/.built-$(source_key)"
 fi
 config="${XDG_CONFIG_HOME:-$HOME/.config}/quiremark/quiremark.conf"
 library="${XDG_DATA_HOME:-$HOME/.local/share}/quiremark"
