@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -329,10 +330,21 @@ void TMainForm::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, Guarded([this] { ScheduleList->OfferRecovery(); }));
 }
 
+QString TMainForm::PlacementFile() const {
+    return QFileInfo(FConfigPath).absoluteDir().filePath(QStringLiteral("window.conf"));
+}
+
 void TMainForm::FormShow() {
     const QVector<QRect> monitors = SystemInfo().Monitors();
     if (!monitors.isEmpty())
         move(CentredTopLeft(monitors.first(), frameGeometry().size()));
+    // Where the operator left the window, when that monitor is still there.
+    const SavedPlacement placement = SavedPlacement::Read(PlacementFile());
+    if (placement.FitsOneOf(monitors)) {
+        setGeometry(placement.Geometry);
+        if (placement.Maximised)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
     if (DisplayScreen) {
         DisplayScreen->show();
         DisplayScreen->WindowsMediaPlayer1->hide();
@@ -358,6 +370,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     ReportErrors([this] { ScheduleList->DiscardRecovery(); });
+    if (FShown)
+        SavedPlacement{normalGeometry(), isMaximized()}.Write(PlacementFile());
     LiveMedia->EndWithProgram();
     if (DisplayScreen)
         DisplayScreen->close();

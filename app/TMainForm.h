@@ -93,6 +93,8 @@ private:
     // The wheel over either section group scrolls that group, whatever has the focus.
     bool FormMouseWheel(QWheelEvent* event);
     void ShowModal(QWidget* window);
+    // The file the window's place is kept in, beside the installation configuration.
+    QString PlacementFile() const;
 
     QString FConfigPath;
     BackgroundCatalogue* FBackgrounds;

@@ -246,3 +246,42 @@ TEST_F(MainFormTest, TheColumnsKeepTheirSharesWhenResized) {
         EXPECT_NEAR(last / total, 0.3235, 0.01) << width;
     }
 }
+
+TEST_F(MainFormTest, TheWindowComesBackWhereItWasLeftWhenThatMonitorIsStillThere) {
+    ShowMainWindow();
+    const QRect left(200, 150, 900, 600);
+    MainForm->setGeometry(left);
+    ASSERT_TRUE(MainForm->close());
+    DestroyApplicationWindows();
+    StartUp();
+    ShowMainWindow();
+    EXPECT_EQ(MainForm->geometry(), left);
+
+    // Left on the second monitor, which is gone at the next start: centred on the first as usual.
+    MainForm->setGeometry(QRect(2100, 100, 900, 500));
+    ASSERT_TRUE(MainForm->close());
+    DestroyApplicationWindows();
+    services.System.MonitorList = {QRect(0, 0, 1920, 1080)};
+    StartUp();
+    ShowMainWindow();
+    EXPECT_EQ(MainForm->frameGeometry().topLeft(),
+              CentredTopLeft(QRect(0, 0, 1920, 1080), MainForm->frameGeometry().size()));
+}
+
+TEST(WindowPlacement, ASavedPlaceIsUsedOnlyWhenItsMiddleIsOnAMonitor) {
+    const QVector<QRect> monitors{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 720)};
+    const struct {
+        QRect Saved;
+        bool Used;
+    } cases[] = {
+        {QRect(100, 100, 800, 600), true},
+        {QRect(2000, 100, 800, 500), true},
+        {QRect(1500, 100, 800, 600), true},   // mostly on the first monitor
+        {QRect(3300, 100, 800, 600), false},  // right of every monitor
+        {QRect(-900, -700, 800, 600), false}, // above and left
+        {QRect(), false},                     // never saved
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ((SavedPlacement{c.Saved, false}.FitsOneOf(monitors)), c.Used)
+            << c.Saved.x() << "," << c.Saved.y();
+}
