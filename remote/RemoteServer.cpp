@@ -284,7 +284,9 @@ bool RemoteServer::HasSession(const QByteArray& cookieHeader) const {
 }
 
 QJsonObject RemoteServer::State() const {
-    return RemoteState::Of(FSession, FSchedule, FServiceStart);
+    QJsonObject state = RemoteState::Of(FSession, FSchedule, FServiceStart);
+    state.insert(QStringLiteral("version"), double(FVersion));
+    return state;
 }
 
 void RemoteServer::PageConnected() {
@@ -309,6 +311,8 @@ void RemoteServer::PageConnected() {
 }
 
 void RemoteServer::SendSoon() {
+    // Every change counts, so that a page can tell a late answer from the newer state it already has.
+    ++FVersion;
     if (!FPages.isEmpty() && !FSend.isActive())
         FSend.start();
 }

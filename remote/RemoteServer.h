@@ -80,4 +80,5 @@ private:
     QList<QWebSocket*> FPages;
     QTimer FSend;
     QDateTime FServiceStart;
+    quint64 FVersion = 0; // changes of the session and the schedule so far
 };

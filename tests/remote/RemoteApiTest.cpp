@@ -233,6 +233,14 @@ TEST_F(RemoteApiTest, PagesAreToldEveryChangeOverTheWebSocketAndOnlyWithASession
                   .toArray()
                   .size(),
               3);
+    // Each state told is newer than the one before, so a page can drop a late answer.
+    double version = -1;
+    for (const QString& message : heard) {
+        const double next =
+            QJsonDocument::fromJson(message.toUtf8()).object().value(QStringLiteral("version")).toDouble();
+        EXPECT_GT(next, version);
+        version = next;
+    }
 }
 
 TEST_F(RemoteApiTest, AlertsComeAndGoThroughTheApi) {

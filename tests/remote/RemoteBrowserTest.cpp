@@ -87,7 +87,8 @@ TEST_F(RemoteBrowserTest, APhoneLogsInAndItsNextPutsTheNextSectionOnTheDisplay) 
     browser.Click(QStringLiteral("#black"));
     ASSERT_TRUE(WaitUntil([] { return Session->ScreenMode() == LiveSession::Screen::Black; }));
     keep(browser, QStringLiteral("remote-390x844.png"));
-    // A click in the main window reaches the page without a reload.
+    // A click in the main window reaches the page without a reload, over its WebSocket.
+    ASSERT_TRUE(WaitUntil([&] { return server->PagesConnected() == 1; }, 10000));
     MainForm->Live->MemoClick(MainForm->Live->LiveMemos().at(1));
     EXPECT_TRUE(browser.WaitFor(
         QStringLiteral("return document.getElementById('now').textContent.includes('taught')")));
