@@ -13,7 +13,7 @@
 #include "setup/TRemoteSettingsBox.h"
 #include "setup/TSetupForm.h"
 #include "tests/remote/RemoteClient.h"
-#include "tests/support/AppFixture.h"
+#include "tests/remote/ServedProgram.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -46,25 +46,15 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
-class RemoteApiTest : public AppFixture {
+class RemoteApiTest : public ServedProgram {
 protected:
     void SetUp() override {
-        StartUp();
-        ShowMainWindow();
-        MainForm->ScheduleList->AppendEntry(song(QStringLiteral("First"), 3));
-        MainForm->ScheduleList->AppendEntry(song(QStringLiteral("Second"), 2));
-        MainForm->ScheduleList->Select(0);
-        Session->OpenSelected(true);
-        Session->GoLive();
-        DisplayScreen->show();
-        server = std::make_unique<RemoteServer>(*Session, *MainForm->ScheduleList,
-                                                RemoteServer::Options{QStringLiteral("2468"), false});
-        server->WatchSchedule(*MainForm->ScheduleList->ListBox1->model());
-        client = std::make_unique<RemoteClient>(server->Start(QHostAddress::LocalHost, 0));
+        Serve({song(QStringLiteral("First"), 3), song(QStringLiteral("Second"), 2)});
+        client = std::make_unique<RemoteClient>(Port);
     }
     void TearDown() override {
         client.reset();
-        server.reset();
+        ServedProgram::TearDown();
     }
     // What the main window shows of the live path.
     QString mainWindowState() const {
@@ -75,7 +65,6 @@ protected:
             .arg(MainForm->ScheduleList->SelectedRow());
     }
 
-    std::unique_ptr<RemoteServer> server;
     std::unique_ptr<RemoteClient> client;
 };
 
@@ -103,8 +92,7 @@ TEST_F(RemoteApiTest, TheRightPinGivesAStrictHttpOnlySessionAndTheStateWithIt) {
     EXPECT_EQ(state.Json.value(QStringLiteral("preview")).toObject().value(QStringLiteral("index")).toInt(),
               1);
     // The pages themselves need no session: they ask for the PIN.
-    const RemoteClient::Answer page =
-        RemoteClient(client->Base().section(u':', -1).toUShort()).Get(QStringLiteral("/"));
+    const RemoteClient::Answer page = RemoteClient(Port).Get(QStringLiteral("/"));
     EXPECT_EQ(page.Status, 200);
     EXPECT_TRUE(page.Body.contains("<title>Quiremark remote</title>"));
 }
@@ -146,7 +134,7 @@ TEST_F(RemoteApiTest, EachCommandDoesWhatTheSameClickInTheMainWindowDoes) {
 }
 
 TEST_F(RemoteApiTest, WhatIsRefusedIsAnsweredPlainlyAndChangesNothing) {
-    RemoteClient stranger(client->Base().section(u':', -1).toUShort());
+    RemoteClient stranger(Port);
     ASSERT_EQ(client->LogIn(QStringLiteral("2468")).Status, 200);
     Session->ShowSection(0);
     const QByteArray big(RemoteServer::MaxBody + 1, 'x');
@@ -194,11 +182,10 @@ TEST_F(RemoteApiTest, FiveWrongPinsFromOneAddressLockItOutForAMinute) {
 
 TEST_F(RemoteApiTest, PagesAreToldEveryChangeOverTheWebSocketAndOnlyWithASession) {
     ASSERT_EQ(client->LogIn(QStringLiteral("2468")).Status, 200);
-    const auto connectPage = [&](const QByteArray& cookie, QStringList& heard, bool& closed) {
+    const auto connectPage = [&](const QByteArray& cookie, QStringList& heard) {
         auto socket = std::make_unique<QWebSocket>();
         QObject::connect(socket.get(), &QWebSocket::textMessageReceived,
                          [&heard](const QString& message) { heard << message; });
-        QObject::connect(socket.get(), &QWebSocket::disconnected, [&closed] { closed = true; });
         QNetworkRequest request(QUrl(client->Base().replace(QStringLiteral("http"), QStringLiteral("ws")) +
                                      QStringLiteral("/api/events")));
         if (!cookie.isEmpty())
@@ -207,9 +194,8 @@ TEST_F(RemoteApiTest, PagesAreToldEveryChangeOverTheWebSocketAndOnlyWithASession
         return socket;
     };
     QStringList heard, strangerHeard;
-    bool closed = false, strangerClosed = false;
-    auto page = connectPage(client->CookieHeader(), heard, closed);
-    auto stranger = connectPage({}, strangerHeard, strangerClosed);
+    auto page = connectPage(client->CookieHeader(), heard);
+    auto stranger = connectPage({}, strangerHeard);
     ASSERT_TRUE(WaitUntil(
         [&] { return heard.size() == 1 && stranger->error() != QAbstractSocket::UnknownSocketError; }));
     EXPECT_NE(stranger->state(), QAbstractSocket::ConnectedState);

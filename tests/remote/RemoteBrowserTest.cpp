@@ -6,8 +6,8 @@
 #include "remote/RemoteServer.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
+#include "tests/remote/ServedProgram.h"
 #include "tests/remote/WebDriver.h"
-#include "tests/support/AppFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,23 +26,23 @@ QString song(const QString& name) {
     return ScheduleEntry::MakeSongEntry(value);
 }
 
-class RemoteBrowserTest : public AppFixture {
+class RemoteBrowserTest : public ServedProgram {
 protected:
     void SetUp() override {
-        StartUp();
-        ShowMainWindow();
-        MainForm->ScheduleList->AppendEntry(song(QStringLiteral("Amazing Grace")));
-        MainForm->ScheduleList->AppendEntry(song(QStringLiteral("Be Still")));
-        MainForm->ScheduleList->Select(0);
-        Session->OpenSelected(true);
-        Session->GoLive();
-        DisplayScreen->show();
-        server = std::make_unique<RemoteServer>(*Session, *MainForm->ScheduleList,
-                                                RemoteServer::Options{QStringLiteral("2468"), false});
-        server->WatchSchedule(*MainForm->ScheduleList->ListBox1->model());
-        base = QStringLiteral("http://127.0.0.1:%1").arg(server->Start(QHostAddress::LocalHost, 0));
+        Serve({song(QStringLiteral("Amazing Grace")), song(QStringLiteral("Be Still"))});
+        base = QStringLiteral("http://127.0.0.1:%1").arg(Port);
     }
-    void TearDown() override { server.reset(); }
+    // Logs in with the PIN on the remote page, as a phone does; the session holds for the browser's other
+    // pages.
+    void logIn(WebDriver& browser) {
+        browser.Open(base + QStringLiteral("/"));
+        ASSERT_TRUE(browser.WaitFor(
+            QStringLiteral("return !document.getElementById('login').classList.contains('hidden')")));
+        browser.Type(QStringLiteral("#pin"), QStringLiteral("2468"));
+        browser.Click(QStringLiteral("#loginbtn"));
+        ASSERT_TRUE(browser.WaitFor(
+            QStringLiteral("return document.querySelectorAll('#sections button').length === 3")));
+    }
     // Keeps what the browser showed, for a person to look at, when QM_SCREENSHOTS names a folder.
     static void keep(WebDriver& browser, const QString& name) {
         const QString folder = qEnvironmentVariable("QM_SCREENSHOTS");
@@ -54,7 +54,6 @@ protected:
             file.write(browser.Screenshot());
     }
 
-    std::unique_ptr<RemoteServer> server;
     QString base;
 };
 
@@ -63,13 +62,7 @@ protected:
 TEST_F(RemoteBrowserTest, APhoneLogsInAndItsNextPutsTheNextSectionOnTheDisplay) {
     WebDriver browser;
     ASSERT_TRUE(browser.Ready()) << browser.Failure().toStdString();
-    browser.Open(base + QStringLiteral("/"));
-    ASSERT_TRUE(browser.WaitFor(
-        QStringLiteral("return !document.getElementById('login').classList.contains('hidden')")));
-    browser.Type(QStringLiteral("#pin"), QStringLiteral("2468"));
-    browser.Click(QStringLiteral("#loginbtn"));
-    ASSERT_TRUE(
-        browser.WaitFor(QStringLiteral("return document.querySelectorAll('#sections button').length === 3")));
+    ASSERT_NO_FATAL_FAILURE(logIn(browser));
     EXPECT_EQ(
         browser.Script(QStringLiteral("return document.getElementById('livetitle').textContent")).toString(),
         QStringLiteral("Live: Amazing Grace"));
@@ -98,13 +91,7 @@ TEST_F(RemoteBrowserTest, TheStagePageFollowsTheLiveColumnAtOnce) {
     WebDriver browser;
     ASSERT_TRUE(browser.Ready()) << browser.Failure().toStdString();
     // The stage needs the session the remote page's login gives on this browser.
-    browser.Open(base + QStringLiteral("/"));
-    ASSERT_TRUE(browser.WaitFor(
-        QStringLiteral("return !document.getElementById('login').classList.contains('hidden')")));
-    browser.Type(QStringLiteral("#pin"), QStringLiteral("2468"));
-    browser.Click(QStringLiteral("#loginbtn"));
-    ASSERT_TRUE(
-        browser.WaitFor(QStringLiteral("return document.querySelectorAll('#sections button').length === 3")));
+    ASSERT_NO_FATAL_FAILURE(logIn(browser));
 
     browser.Open(base + QStringLiteral("/stage"));
     MainForm->Live->MemoClick(MainForm->Live->LiveMemos().at(0));
