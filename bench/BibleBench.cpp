@@ -423,11 +423,17 @@ struct KjvWindow : Window {
     }
 };
 
+// The benchmarks over the imported KJV skip themselves on a machine without the module.
+bool haveKjvDatabase(benchmark::State& state) {
+    if (!kjv().Database.isEmpty())
+        return true;
+    state.SkipWithError("sword-text-kjv is not installed");
+    return false;
+}
+
 void BM_OpenImportedKjv(benchmark::State& state) {
-    if (kjv().Database.isEmpty()) {
-        state.SkipWithError("sword-text-kjv is not installed");
+    if (!haveKjvDatabase(state))
         return;
-    }
     Window window;
     for (auto _ : state) {
         window.Dm.SetupBible(kjv().Database);
@@ -441,10 +447,8 @@ BENCHMARK(BM_OpenImportedKjv)->Unit(benchmark::kMillisecond);
 
 // A typed reference to the filled passage: lists moved, heading and sections written, repainted.
 void BM_TypedReference(benchmark::State& state) {
-    if (kjv().Database.isEmpty()) {
-        state.SkipWithError("sword-text-kjv is not installed");
+    if (!haveKjvDatabase(state))
         return;
-    }
     KjvWindow window;
     const QStringList references{QStringLiteral("John 3:16-18"), QStringLiteral("1 Cor 13:4-7, 13"),
                                  QStringLiteral("Ps 23")};
@@ -462,10 +466,8 @@ BENCHMARK(BM_TypedReference)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 // A words search over the whole Bible through the window, results listed; the verses are read once, at
 // the first search after opening (measured alone below).
 void BM_SearchWords(benchmark::State& state) {
-    if (kjv().Database.isEmpty()) {
-        state.SkipWithError("sword-text-kjv is not installed");
+    if (!haveKjvDatabase(state))
         return;
-    }
     KjvWindow window;
     const QStringList searches{QStringLiteral("love one another"), QStringLiteral("the"),
                                QStringLiteral("shepherd")};
@@ -480,10 +482,8 @@ void BM_SearchWords(benchmark::State& state) {
 BENCHMARK(BM_SearchWords)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_SearchFindOnly(benchmark::State& state) {
-    if (kjv().Database.isEmpty()) {
-        state.SkipWithError("sword-text-kjv is not installed");
+    if (!haveKjvDatabase(state))
         return;
-    }
     const VerseSearch search = VerseSearch::Load(kjv().Database);
     int total = 0;
     for (auto _ : state)
@@ -493,10 +493,8 @@ void BM_SearchFindOnly(benchmark::State& state) {
 BENCHMARK(BM_SearchFindOnly)->Unit(benchmark::kMillisecond);
 
 void BM_SearchLoadVerses(benchmark::State& state) {
-    if (kjv().Database.isEmpty()) {
-        state.SkipWithError("sword-text-kjv is not installed");
+    if (!haveKjvDatabase(state))
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(VerseSearch::Load(kjv().Database).Entries().size());
 }
