@@ -15,25 +15,28 @@ namespace {
 
 const QString TimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
-QSqlQuery prepared(const TConnection& connection, const QString& sql) {
+const QString Reading = QStringLiteral("Cannot read the song usage of");
+const QString Recording = QStringLiteral("Cannot record the song usage in");
+
+// Runs a statement with its values; a failure is the data layer's error, saying what was being done.
+QSqlQuery executed(const TConnection& connection, const QString& sql, const QVariantList& values,
+                   const QString& what) {
     QSqlQuery query(connection.Database());
+    query.setForwardOnly(true);
     if (!query.prepare(sql))
-        connection.RaiseError(QStringLiteral("Cannot read the song usage of"),
-                              PlainDatabaseReason(query.lastError()));
+        connection.RaiseError(what, PlainDatabaseReason(query.lastError()));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        connection.RaiseError(what, PlainDatabaseReason(query.lastError()));
     return query;
 }
 
-void run(const TConnection& connection, QSqlQuery& query, const QString& what) {
-    if (!query.exec())
-        connection.RaiseError(what, PlainDatabaseReason(query.lastError()));
-}
-
 bool hasTable(const TConnection& connection) {
-    QSqlQuery query =
-        prepared(connection, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
-    query.addBindValue(Table);
-    run(connection, query, QStringLiteral("Cannot read the song usage of"));
-    return query.next();
+    return executed(connection,
+                    QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {Table},
+                    Reading)
+        .next();
 }
 
 // A CSV field: quoted when it holds a comma, a quote or a line break, quotes doubled.
@@ -59,29 +62,24 @@ void EnsureTable(const TConnection& connection) {
 bool Record(const TConnection& connection, const SongUse& use) {
     TWriteTransaction transaction(connection);
     EnsureTable(connection);
-    const QString what = QStringLiteral("Cannot record the song usage in");
     // The same song shown again in the same service is one use.
     // A song from the library is known by its key; one no longer there by its name.
     const bool byKey = !use.SongKey.isEmpty();
-    QSqlQuery recent =
-        prepared(connection, QStringLiteral("SELECT 1 FROM %1 WHERE UsedAt > ? AND UsedAt <= ? AND %2 = ? "
-                                            "LIMIT 1")
-                                 .arg(Table, byKey ? QStringLiteral("SongKey") : QStringLiteral("Name")));
-    recent.addBindValue(use.At.addSecs(-SameUseMinutes * 60).toString(TimeFormat));
-    recent.addBindValue(use.At.toString(TimeFormat));
-    recent.addBindValue(byKey ? use.SongKey : use.Name);
-    run(connection, recent, what);
-    if (recent.next())
+    if (executed(connection,
+                 QStringLiteral("SELECT 1 FROM %1 WHERE UsedAt > ? AND UsedAt <= ? AND %2 = ? LIMIT 1")
+                     .arg(Table, byKey ? QStringLiteral("SongKey") : QStringLiteral("Name")),
+                 {use.At.addSecs(-SameUseMinutes * 60).toString(TimeFormat), use.At.toString(TimeFormat),
+                  byKey ? use.SongKey : use.Name},
+                 Recording)
+            .next())
         return false;
-    recent.finish();
 
     SongUse row = use;
-    if (!use.SongKey.isEmpty() && (use.Label.isEmpty() || use.Author.isEmpty() || use.Copyright.isEmpty())) {
-        QSqlQuery song = prepared(
+    if (byKey && (use.Label.isEmpty() || use.Author.isEmpty() || use.Copyright.isEmpty())) {
+        QSqlQuery song = executed(
             connection,
-            QStringLiteral("SELECT Label, Author, Copyright FROM %1 WHERE ID = ?").arg(SongTable::Name));
-        song.addBindValue(use.SongKey);
-        run(connection, song, what);
+            QStringLiteral("SELECT Label, Author, Copyright FROM %1 WHERE ID = ?").arg(SongTable::Name),
+            {use.SongKey}, Recording);
         if (song.next()) {
             if (row.Label.isEmpty())
                 row.Label = song.value(0).toString();
@@ -91,18 +89,12 @@ bool Record(const TConnection& connection, const SongUse& use) {
                 row.Copyright = song.value(2).toString();
         }
     }
-    QSqlQuery insert = prepared(
-        connection,
-        QStringLiteral(
-            "INSERT INTO %1 (UsedAt, SongKey, Name, Label, Author, Copyright) VALUES (?, ?, ?, ?, ?, ?)")
-            .arg(Table));
-    insert.addBindValue(row.At.toString(TimeFormat));
-    insert.addBindValue(row.SongKey);
-    insert.addBindValue(row.Name);
-    insert.addBindValue(row.Label);
-    insert.addBindValue(row.Author);
-    insert.addBindValue(row.Copyright);
-    run(connection, insert, what);
+    executed(connection,
+             QStringLiteral(
+                 "INSERT INTO %1 (UsedAt, SongKey, Name, Label, Author, Copyright) VALUES (?, ?, ?, ?, ?, ?)")
+                 .arg(Table),
+             {row.At.toString(TimeFormat), row.SongKey, row.Name, row.Label, row.Author, row.Copyright},
+             Recording);
     transaction.Commit();
     return true;
 }
@@ -111,15 +103,13 @@ QVector<UsageLine> Report(const TConnection& connection, QDate from, QDate to) {
     QVector<UsageLine> lines;
     if (!hasTable(connection))
         return lines;
-    QSqlQuery query =
-        prepared(connection, QStringLiteral("SELECT Name, Label, Author, count(*) AS Times FROM %1 "
-                                            "WHERE UsedAt >= ? AND UsedAt < ? "
-                                            "GROUP BY SongKey, Name, Label, Author ORDER BY Times DESC, Name")
-                                 .arg(Table));
-    query.setForwardOnly(true);
-    query.addBindValue(from.startOfDay().toString(TimeFormat));
-    query.addBindValue(to.addDays(1).startOfDay().toString(TimeFormat));
-    run(connection, query, QStringLiteral("Cannot read the song usage of"));
+    QSqlQuery query = executed(
+        connection,
+        QStringLiteral("SELECT Name, Label, Author, count(*) AS Times FROM %1 "
+                       "WHERE UsedAt >= ? AND UsedAt < ? "
+                       "GROUP BY SongKey, Name, Label, Author ORDER BY Times DESC, Name")
+            .arg(Table),
+        {from.startOfDay().toString(TimeFormat), to.addDays(1).startOfDay().toString(TimeFormat)}, Reading);
     while (query.next())
         lines.append({query.value(0).toString(), CcliNumber(query.value(1).toString()),
                       query.value(2).toString(), query.value(3).toInt()});
@@ -130,9 +120,9 @@ int DeleteBefore(const TConnection& connection, QDate day) {
     if (!hasTable(connection))
         return 0;
     TWriteTransaction transaction(connection);
-    QSqlQuery query = prepared(connection, QStringLiteral("DELETE FROM %1 WHERE UsedAt < ?").arg(Table));
-    query.addBindValue(day.startOfDay().toString(TimeFormat));
-    run(connection, query, QStringLiteral("Cannot delete the song usage in"));
+    const QSqlQuery query =
+        executed(connection, QStringLiteral("DELETE FROM %1 WHERE UsedAt < ?").arg(Table),
+                 {day.startOfDay().toString(TimeFormat)}, QStringLiteral("Cannot delete the song usage in"));
     const int deleted = query.numRowsAffected();
     transaction.Commit();
     return deleted;
