@@ -152,7 +152,7 @@ void TLiveColumn::MemoClick(TSectionMemo* memo) {
 
 void TLiveColumn::SectionShown(int index) {
     if (FLastMemo)
-        FLastMemo->SetColor(Qt::white);
+        FLastMemo->SetPlain();
     const QVector<TSectionMemo*> memos = LiveMemos();
     FLastMemo = memos.value(index);
     MarkShownSection();

@@ -13,7 +13,6 @@ TSectionMemo::TSectionMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAutoFillBackground(true);
-    SetColor(Qt::white);
 }
 
 TSectionMemo* TSectionMemo::AddSection(TCategoryPanelGroup& group, const QString& caption, int height) {
@@ -36,8 +35,8 @@ TSectionMemo* TSectionMemo::AddSection(TCategoryPanelGroup& group, const QString
     }
     memo->FPressed = false;
     memo->clear();
-    if (memo->Color() != QColor(Qt::white))
-        memo->SetColor(Qt::white);
+    if (memo->FMarked)
+        memo->SetPlain();
     return memo;
 }
 
@@ -60,6 +59,13 @@ void TSectionMemo::SetColor(const QColor& color) {
     colours.setColor(QPalette::Base, color);
     colours.setColor(QPalette::Text, Qt::black);
     setPalette(colours);
+    FMarked = true;
+}
+
+void TSectionMemo::SetPlain() {
+    // Back to the theme's own list colours (white in the plain look), following later theme changes.
+    setPalette(QPalette());
+    FMarked = false;
 }
 
 void TSectionMemo::mousePressEvent(QMouseEvent* event) {

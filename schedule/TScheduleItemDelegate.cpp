@@ -9,13 +9,39 @@
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
 const QColor GradientTop(255, 255, 255);
 const QColor GradientBottom(166, 202, 240);
 const QColor CaptionColour(0, 128, 0);
+const QColor DarkCaptionColour(124, 214, 124); // the same green, readable on a dark list
 constexpr int CaptionCell = 16;
+
+// The colours of one row. Light lists keep the white to sky-blue rows; dark themes get the same
+// gradient made from their own list colour, so rows never glare white in a dark window. The selected
+// row is drawn in the theme's selection colours, which every theme makes readable.
+struct RowColours {
+    QColor Top, Bottom, Caption;
+};
+
+QColor blend(const QColor& a, const QColor& b, double share) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * share),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * share),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * share));
+}
+
+RowColours rowColours(const QPalette& palette, bool selected) {
+    if (selected) {
+        const QColor highlight = palette.color(QPalette::Highlight);
+        return {highlight, highlight.darker(110), palette.color(QPalette::HighlightedText)};
+    }
+    const QColor base = palette.color(QPalette::Base);
+    if (base.lightness() >= 128)
+        return {GradientTop, GradientBottom, CaptionColour};
+    return {base, blend(base, GradientBottom, 0.25), DarkCaptionColour};
+}
 
 // The largest pixel size whose character cell (ascent and descent) is at most the given height.
 QFont captionFont() {
@@ -56,10 +82,12 @@ void TScheduleItemDelegate::ListBox1DrawItem(QPainter* painter, const QStyleOpti
         caption = ScheduleEntry::Caption(entry);
     }
 
+    const bool selected = option.state & QStyle::State_Selected;
+    const RowColours colours = rowColours(option.palette, selected);
     painter->save();
     QLinearGradient gradient(row.topLeft(), row.bottomLeft());
-    gradient.setColorAt(0, GradientTop);
-    gradient.setColorAt(1, GradientBottom);
+    gradient.setColorAt(0, colours.Top);
+    gradient.setColorAt(1, colours.Bottom);
     painter->fillRect(row, gradient);
 
     const TImageList& images = MainImageList();
@@ -70,12 +98,12 @@ void TScheduleItemDelegate::ListBox1DrawItem(QPainter* painter, const QStyleOpti
     }
 
     if (!caption.isEmpty()) {
-        const bool selected = option.state & QStyle::State_Selected;
         painter->setFont(FCaptionFont);
-        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : CaptionColour);
+        painter->setPen(colours.Caption);
         const QFontMetrics metrics(FCaptionFont);
-        painter->drawText(QPoint(row.left() + FList.FRowHeight + 26, row.top() + 9 + metrics.ascent()),
-                          caption);
+        const int left = row.left() + FList.FRowHeight + 26;
+        painter->drawText(QPoint(left, row.top() + 9 + metrics.ascent()),
+                          metrics.elidedText(caption, Qt::ElideRight, std::max(0, row.right() - 4 - left)));
     }
     painter->restore();
 
@@ -83,7 +111,7 @@ void TScheduleItemDelegate::ListBox1DrawItem(QPainter* painter, const QStyleOpti
     if ((option.state & QStyle::State_HasFocus) && Styles().ActiveStyle() == Styles().StyleNames().value(0)) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);
-        focus.backgroundColor = GradientBottom;
+        focus.backgroundColor = colours.Bottom;
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : nullptr;
         if (style)

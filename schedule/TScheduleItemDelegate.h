@@ -5,9 +5,10 @@
 
 class TScheduleList;
 
-// Draws the schedule's rows: a white to sky-blue gradient, the icon of the entry's type stretched into a
-// square of the row height at x 8, and the caption in bold green at x row height + 26, y + 9 (the
-// highlight text colour on the selected row). Every row is the list's row height high.
+// Draws the schedule's rows: a white to sky-blue gradient (a darker one in dark themes, the selection
+// colours on the selected row), the icon of the entry's type stretched into a square of the row height at
+// x 8, and the caption in bold green at x row height + 26, y + 9, ending in "…" when the row is too
+// narrow. Every row is the list's row height high.
 class TScheduleItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

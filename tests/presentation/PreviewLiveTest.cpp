@@ -210,6 +210,30 @@ TEST_F(PreviewLiveTest, ClickedLiveSectionsAreHighlightedAndSentToTheDisplay) {
     EXPECT_EQ(Session->ShownSection(), -1);
 }
 
+TEST_F(PreviewLiveTest, SectionBoxesFollowADarkThemeAndTheShownOneStaysMarked) {
+    // A theme's palette, given to the main window (the application's palette reaches the windows only
+    // once the event loop runs).
+    const QPalette before = MainForm->palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Base, QColor(25, 25, 25));
+    dark.setColor(QPalette::Text, QColor(240, 240, 240));
+    MainForm->setPalette(dark);
+    append(song(QStringLiteral("One"), words));
+    open(0);
+    QTest::mouseClick(MainControl<QPushButton>("Button11"), Qt::LeftButton);
+    const QVector<TSectionMemo*> memos = live->LiveMemos();
+    ASSERT_EQ(memos.size(), 2);
+    QTest::mouseClick(memos[0]->viewport(), Qt::LeftButton);
+    QTest::mouseClick(memos[1]->viewport(), Qt::LeftButton);
+    EXPECT_EQ(memos[0]->Color(), QColor(25, 25, 25)) << "a section left is dark again, not white";
+    EXPECT_EQ(memos[0]->palette().color(QPalette::Text), QColor(240, 240, 240));
+    EXPECT_EQ(memos[1]->Color(), SkyBlue);
+    EXPECT_EQ(memos[1]->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(preview->PreviewMemos().value(0)->Color(), QColor(25, 25, 25));
+    MainForm->setPalette(before);
+    EXPECT_EQ(memos[0]->Color(), White) << "and follows the theme back";
+}
+
 // The panels of a rebuilt column are those of the last rebuild filled again: nothing of the song shown
 // before may be left in them, and panels added beyond them stack below in order.
 TEST_F(PreviewLiveTest, RebuiltSectionsShowNothingOfTheSongBefore) {

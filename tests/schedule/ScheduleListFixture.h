@@ -61,13 +61,15 @@ protected:
             result << ScheduleEntry::Caption(list->Entry(row)).section(u'.', 0, 0);
         return result;
     }
-    QImage paintRow(const QString& entry, bool selected) {
+    // A row painted 300 px wide; redText paints the selection text red, so the test can find it.
+    QImage paintRow(const QString& entry, bool selected, bool redText = true) {
         list->SetEntries({entry});
         QStyleOptionViewItem option;
         option.initFrom(list->ListBox1);
         option.rect = QRect(0, 0, 300, list->FRowHeight);
         option.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
-        option.palette.setColor(QPalette::HighlightedText, QColor(255, 0, 0));
+        if (redText)
+            option.palette.setColor(QPalette::HighlightedText, QColor(255, 0, 0));
         QImage image(300, list->FRowHeight, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);

@@ -1,6 +1,10 @@
 #include "platform/Exception.h"
+#include "platform/TStyleManager.h"
 #include "schedule/ScheduleFile.h"
 #include "tests/schedule/ScheduleListFixture.h"
+
+#include <QApplication>
+#include <cmath>
 
 TEST_F(ScheduleListTest, ARowIsAGradientWithTheTypeIconAndTheCaptionInBoldGreen) {
     EXPECT_EQ(list->ListBox1->objectName(), QStringLiteral("ListBox1"));
@@ -47,6 +51,62 @@ TEST_F(ScheduleListTest, ARowIsAGradientWithTheTypeIconAndTheCaptionInBoldGreen)
     const QImage seven = paintRow(QStringLiteral("7#Da#Db\r\nEOF"), false);
     EXPECT_NE(seven.copy(8, 0, 35, 35), plain.copy(8, 0, 35, 35));
     EXPECT_EQ(seven.copy(61, 0, 239, 35), plain.copy(61, 0, 239, 35));
+}
+
+namespace {
+
+// The contrast ratio of two colours (1 to 21), as used for readable text.
+double contrast(QColor a, QColor b) {
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast between the caption's pixels and the row behind them.
+double captionContrast(const QImage& row) {
+    double best = 1;
+    for (int y = 9; y < 9 + 16; ++y)
+        for (int x = 61; x < 150; ++x)
+            best = std::max(best, contrast(row.pixel(x, y), row.pixel(298, y)));
+    return best;
+}
+
+} // namespace
+
+TEST_F(ScheduleListTest, EveryThemeShowsRowsAndTheSelectedRowReadably) {
+    TStyleManager styles;
+    for (const QString& theme : styles.StyleNames()) {
+        ASSERT_TRUE(styles.TrySetStyle(theme));
+        list->ListBox1->setPalette(QApplication::palette());
+        for (const bool selected : {false, true}) {
+            const QImage row = paintRow(audio(QStringLiteral("Prelude.mp3")), selected, false);
+            EXPECT_GE(captionContrast(row), 3.0) << theme.toStdString() << (selected ? " selected" : "");
+            const bool darkTheme = QApplication::palette().color(QPalette::Base).lightness() < 128;
+            if (darkTheme && !selected) {
+                EXPECT_LT(QColor(row.pixel(298, 2)).lightness(), 128)
+                    << theme.toStdString() << " glares white";
+            }
+        }
+    }
+    styles.TrySetStyle(QStringLiteral("Windows"));
+}
+
+TEST_F(ScheduleListTest, ALongCaptionEndsBeforeTheRowEnds) {
+    const QString title = QStringLiteral("A Very Long Title That Never Seems To End At All.mp3");
+    const QImage plain = paintRow(QStringLiteral("x#Dnot an entry\r\nEOF"), false);
+    const QImage row = paintRow(audio(title), false);
+    int rightmost = 0;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 61; x < row.width(); ++x)
+            if (row.pixel(x, y) != plain.pixel(x, y))
+                rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, 250) << "the caption fills the row";
+    EXPECT_LT(rightmost, 297) << "and stops before its edge, ending in an ellipsis";
 }
 
 TEST_F(ScheduleListTest, RowsKeepTheirTypeAndCaptionBesideTheText) {
