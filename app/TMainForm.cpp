@@ -147,8 +147,9 @@ void TMainForm::BuildCommands() {
     actmSave = command(QStringLiteral("actmSave"), QStringLiteral("&Save"), 16);
     actAbout = command(QStringLiteral("actAbout"), QStringLiteral("&About"), 8);
     actmAbout = command(QStringLiteral("actmAbout"), QStringLiteral("&About"), 8);
-    actQSet = command(QStringLiteral("actQSet"), QStringLiteral("&Quick Set"), 3);
-    actSetup = command(QStringLiteral("actSetup"), QStringLiteral("&Setup"), 2);
+    // Their own pictures: the note and the film strip (2, 3) stand for audio and video in the schedule.
+    actQSet = command(QStringLiteral("actQSet"), QStringLiteral("&Quick Set"), 5);
+    actSetup = command(QStringLiteral("actSetup"), QStringLiteral("&Setup"), 9);
     actAlert = new QAction(QStringLiteral("&Alert"), this);
     actAlert->setObjectName(QStringLiteral("actAlert"));
     // From any of the program's windows: a notice must go up at once.

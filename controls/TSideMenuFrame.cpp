@@ -55,7 +55,7 @@ TSideMenuFrame::TSideMenuFrame(int headerHeight, bool animated, QWidget* parent)
     FContent->setObjectName(QStringLiteral("SideMenuContent"));
     body->addWidget(FContent, 1);
     outer->addLayout(body, 1);
-    SetColumnWidth(OpenedWidth);
+    SetColumnWidth(FOpenWidth);
 
     if (animated) {
         FAnimation = new QPropertyAnimation(SV, "maximumWidth", this);
@@ -86,9 +86,17 @@ QToolButton* TSideMenuFrame::AddButton(QAction* action) {
     button->setStyleSheet(QStringLiteral("QToolButton { color: white; background: black; border: none; "
                                          "text-align: left; padding-left: 8px; }"
                                          "QToolButton:hover { background: #303030; }"));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The caption in full: the column grows rather than cutting it ("Loa...age").
+    const int needed = button->sizeHint().width();
     button->setToolButtonStyle(FCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     FButtonLayout->insertWidget(FButtonLayout->count() - 1, button);
     FButtons << button;
+    if (needed > FOpenWidth) {
+        FOpenWidth = needed;
+        if (FOpened)
+            SetColumnWidth(FOpenWidth);
+    }
     return button;
 }
 
@@ -106,7 +114,7 @@ bool TSideMenuFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSideMenuFrame::imgMenuClick() {
-    const int target = FOpened ? (FCompact ? CompactWidth : 0) : OpenedWidth;
+    const int target = FOpened ? (FCompact ? CompactWidth : 0) : FOpenWidth;
     FOpened = !FOpened;
     if (FOpened)
         SVOpening();
@@ -127,12 +135,12 @@ void TSideMenuFrame::imgMenuClick() {
 
 void TSideMenuFrame::SVOpening() {
     ShowCaptions(true);
-    SetColumnWidth(OpenedWidth);
+    SetColumnWidth(FOpenWidth);
 }
 
 void TSideMenuFrame::SVOpened() {
     ShowCaptions(true);
-    SetColumnWidth(OpenedWidth);
+    SetColumnWidth(FOpenWidth);
     emit opened();
 }
 
@@ -146,7 +154,7 @@ void TSideMenuFrame::SVClosed() {
 void TSideMenuFrame::SetColumnWidth(int width) {
     CategoryButtons1->setFixedWidth(width);
     if (!FAnimation || FAnimation->state() != QAbstractAnimation::Running) {
-        SV->setFixedWidth(FOpened ? OpenedWidth : (FCompact ? CompactWidth : 0));
+        SV->setFixedWidth(FOpened ? FOpenWidth : (FCompact ? CompactWidth : 0));
         layout()->activate(); // the new width holds at once, not at the next layout pass
     }
 }

@@ -11,7 +11,8 @@ class QVBoxLayout;
 
 // The frame every window with a side menu shares: the header bar Panel1 with the menu picture imgMenu,
 // and under it the collapsible side menu SV with its button column CategoryButtons1 beside the window's
-// own content. Open, the column shows captions at 115 px; closed with the compact style, icons at 55 px.
+// own content. Open, the column shows captions at 115 px (wider when a caption needs it, so none is cut);
+// closed with the compact style, icons at 55 px.
 class TSideMenuFrame : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ public:
     void SetCloseStyleCompact(bool compact) { FCompact = compact; }
     bool Opened() const { return FOpened; }
     int ButtonColumnWidth() const;
+    // The open column's width: 115 px, or what the widest caption needs.
+    int OpenWidth() const { return FOpenWidth; }
     bool CaptionsShown() const { return FCaptions; }
 
     // Handlers of the pattern.
@@ -58,4 +61,5 @@ private:
     bool FOpened = true;
     bool FCompact = false;
     bool FCaptions = true;
+    int FOpenWidth = OpenedWidth;
 };

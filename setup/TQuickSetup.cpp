@@ -51,6 +51,13 @@ TQuickSetup::TQuickSetup(QWidget* parent) : QDialog(parent) {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(150, 78, 59, 23);
+    auto* unit = new QLabel(QStringLiteral("% of the screen height"), this);
+    unit->setObjectName(QStringLiteral("Label3"));
+    QFont small = unit->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    unit->setFont(small);
+    unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    unit->setGeometry(16, 101, 193, 17);
     BitBtn2 = new QPushButton(QStringLiteral("Make Default"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);

@@ -140,8 +140,18 @@ std::vector<Draw> mainIcons() {
             p.setBrush(QColor(250, 210, 60));
             p.drawEllipse(QRectF(20, 8, 5, 5));
         },
-        // 5 a folder
-        [](QPainter& p) { folder(p, false); },
+        // 5 three sliders (quick settings)
+        [](QPainter& p) {
+            const double knobs[] = {10, 21, 14};
+            for (int i = 0; i < 3; ++i) {
+                const double y = 7 + i * 9;
+                p.setPen(QPen(QColor(90, 95, 105), 2.5, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(4, y), QPointF(28, y));
+                p.setPen(QPen(QColor(20, 70, 150), 1.2));
+                p.setBrush(QColor(50, 120, 210));
+                p.drawRoundedRect(QRectF(knobs[i] - 3, y - 4, 6, 8), 1.5, 1.5);
+            }
+        },
         // 6 an open folder (load)
         [](QPainter& p) { folder(p, true); },
         // 7 a list with a pencil (schedule entry)

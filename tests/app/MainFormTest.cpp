@@ -3,6 +3,7 @@
 #include "controls/TCategoryPanelGroup.h"
 #include "controls/TDBMemoEdit.h"
 #include "controls/TFileListBox.h"
+#include "controls/TImageList.h"
 #include "controls/TSideMenuFrame.h"
 #include "data/TDM1.h"
 #include "editing/TEditScheduleSong.h"
@@ -151,7 +152,9 @@ TEST_F(MainFormTest, TheWheelOverASectionGroupScrollsItWhateverHasTheFocus) {
 TEST_F(MainFormTest, TheSideMenuClosesToIconsAndOpensToCaptions) {
     ShowMainWindow();
     TSideMenuFrame* menu = MainForm->SideMenu();
-    EXPECT_EQ(menu->ButtonColumnWidth(), TSideMenuFrame::OpenedWidth);
+    // "Export Songs" needs a little more than the usual 115 px.
+    EXPECT_GT(menu->OpenWidth(), TSideMenuFrame::OpenedWidth);
+    EXPECT_EQ(menu->ButtonColumnWidth(), menu->OpenWidth());
     QTest::mouseClick(menu->imgMenu, Qt::LeftButton);
     EXPECT_FALSE(menu->Opened());
     EXPECT_EQ(menu->ButtonColumnWidth(), 55);
@@ -159,7 +162,7 @@ TEST_F(MainFormTest, TheSideMenuClosesToIconsAndOpensToCaptions) {
     EXPECT_FALSE(menu->CaptionsShown());
     QTest::mouseClick(menu->imgMenu, Qt::LeftButton);
     EXPECT_TRUE(menu->Opened());
-    EXPECT_EQ(menu->ButtonColumnWidth(), 115);
+    EXPECT_EQ(menu->ButtonColumnWidth(), menu->OpenWidth());
     EXPECT_TRUE(menu->CaptionsShown());
 }
 
@@ -207,6 +210,18 @@ TEST_F(MainFormTest, TheMenuBarAndSideMenuListTheCommands) {
                                     "&About", "Import Songs", "Export Songs"}));
     EXPECT_EQ(MainForm->actExit->toolTip(), QStringLiteral("Exit"));
     EXPECT_EQ(MainForm->actExit->statusTip(), QStringLiteral("Exit Application"));
+}
+
+TEST_F(MainFormTest, QuickSetAndSetupHavePicturesOfTheirOwn) {
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    const QImage quickSet = picture(MainForm->actQSet->icon()), setup = picture(MainForm->actSetup->icon());
+    EXPECT_NE(quickSet, setup);
+    for (int type = 0; type <= 4;
+         ++type) { // the schedule's pictures of songs, passages, audio, video, slides
+        const QImage entry = MainImageList().Pixmap(type).toImage();
+        EXPECT_NE(quickSet, entry) << type;
+        EXPECT_NE(setup, entry) << type;
+    }
 }
 
 TEST_F(MainFormTest, ExitClosesTheMainWindowAndTheDisplay) {

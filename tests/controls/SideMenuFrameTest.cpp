@@ -25,8 +25,29 @@ TEST(SideMenuFrame, AnimatedMenuClosesToTheCompactStripAndOpensAgain) {
     menu->imgMenuClick();
     EXPECT_TRUE(menu->CaptionsShown()) << "captions appear as soon as opening starts";
     ASSERT_TRUE(opened.wait(2000));
-    EXPECT_EQ(menu->SV->width(), TSideMenuFrame::OpenedWidth);
+    EXPECT_EQ(menu->SV->width(), menu->OpenWidth());
+    EXPECT_EQ(menu->OpenWidth(), TSideMenuFrame::OpenedWidth) << "the window's captions are short";
     EXPECT_EQ(window.findChild<QToolButton*>()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+}
+
+TEST(SideMenuFrame, TheOpenColumnShowsEveryCaptionInFull) {
+    struct Case {
+        const char* caption;
+        bool wider; // than the usual 115 px
+    };
+    for (const Case c : {Case{"Save", false}, Case{"Load Image", true}}) {
+        TSideMenuWindow window(QStringLiteral("W"), QStringLiteral("Window"), QSize(600, 400));
+        window.AddCommand(QStringLiteral("actTest"), QLatin1String(c.caption), QString(), 6);
+        window.FormCreate();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* button = window.findChild<QToolButton*>(QStringLiteral("actTestButton"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << c.caption << " is not cut";
+        EXPECT_EQ(window.Frame->SV->width() > TSideMenuFrame::OpenedWidth, c.wider) << c.caption;
+        EXPECT_GE(window.Frame->SV->width(), TSideMenuFrame::OpenedWidth);
+        EXPECT_EQ(button->text(), QLatin1String(c.caption));
+    }
 }
 
 TEST(SideMenuFrame, ExitClosesOnlyItsOwnWindow) {

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +67,14 @@ TEST_F(BackgroundChooserTest, LaysOutTheTabsBesideTheGridOfPictures) {
             EXPECT_LT(at(1).y(), at(4).y());
             EXPECT_LT(at(4).y(), at(7).y());
             EXPECT_EQ(at(9).y(), at(7).y());
+            // Every picture whole inside the window, and "Load Image" not cut short.
+            for (TPictureControl* picture : {chooser.Image10, chooser.BuiltIn(7), chooser.BuiltIn(9)})
+                EXPECT_TRUE(
+                    chooser.rect().contains(QRect(picture->mapTo(&chooser, QPoint(0, 0)), picture->size())))
+                    << picture->objectName().toStdString();
+            auto* load = chooser.findChild<QToolButton*>(QStringLiteral("actImageButton"));
+            ASSERT_NE(load, nullptr);
+            EXPECT_GE(load->width(), load->sizeHint().width());
             chooser.PageControl1->setCurrentIndex(1);
             chooser.close();
         });
