@@ -124,6 +124,8 @@ QMediaPlayer* TMediaPlayer::Player() {
                     StartIfWanted();
                 else if (FSeekWhenLoaded || FPlayer->playbackState() == QMediaPlayer::PlayingState)
                     ApplyPendingPosition(); // preloaded, or played before it had loaded
+                else if (FPlayer->playbackState() == QMediaPlayer::StoppedState && FPlayer->hasVideo())
+                    FPlayer->pause(); // held at the start: the first picture shows, not a black box
                 FSeekWhenLoaded = false;
             }));
     connect(FPlayer, &QMediaPlayer::errorOccurred, this,

@@ -5,6 +5,7 @@
 #include "data/TDM1.h"
 #include "platform/Exception.h"
 #include "platform/TMediaPlayer.h"
+#include "platform/TVideoSurface.h"
 #include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TLiveColumn.h"
@@ -525,7 +526,19 @@ TEST_F(MediaPreviewTest, AudioAndVideoEntriesLoadIntoThePreviewPlayers) {
     ASSERT_TRUE(waitLoaded(player));
     EXPECT_EQ(player->LastError(), QString());
     EXPECT_TRUE(player->Player()->hasVideo());
-    EXPECT_EQ(player->Player()->playbackState(), QMediaPlayer::StoppedState);
+    // Held at its start, showing its first picture (the test pattern's colour bars), not a black box.
+    auto* surface = player->findChild<TVideoSurface*>(QStringLiteral("Video"));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !surface->Picture().isNull(); }, 5000));
+    EXPECT_NE(player->Player()->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_LT(player->controls.currentPosition(), 0.1);
+    const QImage first = surface->Picture();
+    int colourful = 0;
+    for (int x = 0; x < first.width(); x += 4) {
+        const QColor c = first.pixelColor(x, first.height() / 3);
+        colourful += c.saturation() > 100 && c.value() > 100;
+    }
+    EXPECT_GT(colourful, first.width() / 16);
     // The operator plays it to find the starting point: frames arrive through the player's video sink.
     QSize frameSize;
     QObject::connect(player->VideoSink(), &QVideoSink::videoFrameChanged, player,
