@@ -13,7 +13,7 @@
 class LivePageLayout {
 public:
     LivePageLayout(QWidget* panel, QLabel* title, QLabel* name) : FPanel(panel) {
-        auto* layout = new QVBoxLayout(panel);
+        auto* layout = FColumn = new QVBoxLayout(panel);
         layout->setContentsMargins(16, 10, 16, 10);
         layout->addWidget(title);
         name->setAlignment(Qt::AlignCenter);
@@ -41,8 +41,15 @@ public:
         FGrid->addWidget(control, row, column, Qt::AlignLeft);
         FGrid->setColumnStretch(2, 1);
     }
+    // Below the commands; a stretch takes the room left over.
+    void AddBelow(QWidget* control, int stretch = 0) {
+        FColumn->insertWidget(FColumn->count() - 1, control, stretch);
+        if (stretch > 0)
+            FColumn->setStretch(FColumn->count() - 1, 0);
+    }
 
 private:
     QWidget* FPanel;
+    QVBoxLayout* FColumn;
     QGridLayout* FGrid;
 };

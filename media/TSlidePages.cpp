@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <mutex>
@@ -42,6 +43,7 @@ TSlidePages::Loaded TSlidePages::Load(const QString& pdf, const QSize& firstPage
 TSlidePages::TSlidePages(Loaded loaded) : FDocument(std::move(loaded.Pdf)) {
     // One page at a time: the renders share the document, and the nearest page is asked for first.
     FPool.setMaxThreadCount(1);
+    FThumbnailPool.setMaxThreadCount(1);
     if (!loaded.FirstPage.isNull()) {
         FAhead.insert(1, QtFuture::makeReadyFuture(std::move(loaded.FirstPage)));
         FAheadArea = loaded.Area;
@@ -51,7 +53,9 @@ TSlidePages::TSlidePages(Loaded loaded) : FDocument(std::move(loaded.Pdf)) {
 TSlidePages::TSlidePages(const QString& pdf) : TSlidePages(Load(pdf, {})) {}
 
 TSlidePages::~TSlidePages() {
+    FThumbnailPool.clear();
     FPool.clear();
+    FThumbnailPool.waitForDone();
     FPool.waitForDone();
 }
 
@@ -110,4 +114,25 @@ bool TSlidePages::IsRenderedAhead(int page, const QSize& area) const {
 
 void TSlidePages::WaitForRenderedAhead() {
     FPool.waitForDone();
+}
+
+void TSlidePages::RenderThumbnails(const QSize& area, const QObject* guard,
+                                   std::function<void(int, const QImage&)> ready) {
+    if (!FThumbnailRelay)
+        FThumbnailRelay = std::make_unique<QObject>();
+    // One task a page, so that a show closed early drops what is left and a slide asked for meanwhile
+    // waits for one small picture at most. The relay outlives every task: the destructor waits for them.
+    QObject* relay = FThumbnailRelay.get();
+    const QPointer<const QObject> alive(guard);
+    for (int page = 1; page <= FDocument->Count; ++page)
+        FThumbnailPool.start([document = FDocument, page, area, relay, alive, ready] {
+            const QImage thumbnail = Render(*document, page, area);
+            QMetaObject::invokeMethod(
+                relay,
+                [alive, ready, page, thumbnail] {
+                    if (alive)
+                        ready(page, thumbnail);
+                },
+                Qt::QueuedConnection);
+        });
 }

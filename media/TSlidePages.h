@@ -4,8 +4,10 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QObject>
 #include <QSizeF>
 #include <QThreadPool>
+#include <functional>
 #include <memory>
 
 // The pages of a PDF as pictures that fit an area: rendered when asked for, and rendered ahead off the
@@ -40,11 +42,19 @@ public:
     bool IsRenderedAhead(int page, const QSize& area) const;
     void WaitForRenderedAhead();
 
+    // Small pictures of every page, fitted to the area, rendered one by one off the user-interface thread
+    // (after the pages asked for). Each is handed to ready on the calling thread as it is done, unless the
+    // guard has gone by then; those not started when the pages go are dropped.
+    void RenderThumbnails(const QSize& area, const QObject* guard,
+                          std::function<void(int, const QImage&)> ready);
+
 private:
     static QImage Render(Document& document, int page, const QSize& area);
 
     std::shared_ptr<Document> FDocument;
     QThreadPool FPool;
+    QThreadPool FThumbnailPool;
+    std::unique_ptr<QObject> FThumbnailRelay; // lives on the thread that asked for the small pictures
     QHash<int, QFuture<QImage>> FAhead;
     QSize FAheadArea;
 };

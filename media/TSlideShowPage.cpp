@@ -3,6 +3,7 @@
 #include "controls/TPictureControl.h"
 #include "media/LivePageLayout.h"
 #include "media/TPresentationApp.h"
+#include "media/TSlidePages.h"
 #include "media/TSlideShowWindow.h"
 #include "platform/Exception.h"
 #include "platform/Guarded.h"
@@ -14,9 +15,18 @@
 #include "presentation/TDisplayScreen.h"
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
+
+namespace {
+
+// A slide's small picture in the live page, 16:9.
+const QSize ThumbnailSize(112, 63);
+
+} // namespace
 
 TSlideShowPage::TSlideShowPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PPTView"));
@@ -38,6 +48,23 @@ TSlideShowPage::TSlideShowPage(QWidget* parent) : QWidget(parent) {
     layout.Place(Edit1, 0, 1);
     PPTGotoBtn = layout.Button(QStringLiteral("PPTGotoBtn"), QStringLiteral("Goto"), 1, 1,
                                [this] { PPTGotoBtnClick(); });
+    SlideLabel = named(new QLabel(Panel18), QStringLiteral("SlideLabel"));
+    layout.AddBelow(SlideLabel);
+    SlideThumbnails = named(new QListWidget(Panel18), QStringLiteral("SlideThumbnails"));
+    SlideThumbnails->setViewMode(QListView::IconMode);
+    SlideThumbnails->setFlow(QListView::LeftToRight);
+    SlideThumbnails->setWrapping(true);
+    SlideThumbnails->setResizeMode(QListView::Adjust);
+    SlideThumbnails->setMovement(QListView::Static);
+    SlideThumbnails->setUniformItemSizes(true);
+    SlideThumbnails->setIconSize(ThumbnailSize);
+    SlideThumbnails->setSpacing(4);
+    SlideThumbnails->setMinimumHeight(ThumbnailSize.height() + 40);
+    layout.AddBelow(SlideThumbnails, 1);
+    connect(SlideThumbnails, &QListWidget::itemClicked, this, Guarded([this](QListWidgetItem* item) {
+                if (FPowerPointLoaded)
+                    Presentation().SlideShowWindow().View().GoToSlide(SlideThumbnails->row(item) + 1);
+            }));
 }
 
 TSlideShowPage::~TSlideShowPage() {
@@ -111,6 +138,7 @@ void TSlideShowPage::PPTOpenBtnClick() {
             new TAlertBand(*FSession, &PPTPresentation->SlideShowWindow());
         display().hide();
         FPowerPointLoaded = true;
+        FollowShow(PPTPresentation->SlideShowWindow());
     } catch (const EOpenCancelled&) {
         // Stopped by the operator or by the end of the program: nothing to report.
     } catch (const Exception& error) {
@@ -119,6 +147,42 @@ void TSlideShowPage::PPTOpenBtnClick() {
     } catch (...) {
         Messages().ShowMessage(QStringLiteral("PowerPoint Display Error..."));
     }
+}
+
+void TSlideShowPage::FollowShow(TSlideShowWindow& window) {
+    SlideThumbnails->clear();
+    TSlideShowView& view = window.View();
+    for (int slide = 1; slide <= view.SlidesCount(); ++slide) {
+        auto* item = new QListWidgetItem(QString::number(slide), SlideThumbnails);
+        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    }
+    const QPointer<TSlideShowWindow> shown(&window);
+    connect(&window, &TSlideShowWindow::SlideShown, this, Guarded([this, shown](int slide, int count) {
+        if (shown)
+            SlideShown(*shown, slide, count);
+    }));
+    connect(&window, &TSlideShowWindow::ShowEnded, this, Guarded([this] { ShowEnded(); }));
+    SlideShown(window, view.CurrentSlide(), view.SlidesCount());
+    // From the slides the show already read, off the user-interface thread.
+    const QPointer<QListWidget> list(SlideThumbnails);
+    view.Pages().RenderThumbnails(ThumbnailSize, SlideThumbnails, [list](int slide, const QImage& picture) {
+        if (QListWidgetItem* item = list ? list->item(slide - 1) : nullptr)
+            item->setIcon(QIcon(QPixmap::fromImage(picture)));
+    });
+}
+
+void TSlideShowPage::SlideShown(TSlideShowWindow& window, int slide, int count) {
+    SlideLabel->setText(QStringLiteral("Slide %1 of %2").arg(slide).arg(count));
+    SlideThumbnails->setCurrentRow(slide - 1);
+    if (FSession)
+        FSession->ReportSlide(window.Picture(), slide, count);
+}
+
+void TSlideShowPage::ShowEnded() {
+    SlideLabel->clear();
+    SlideThumbnails->clear();
+    if (FSession)
+        FSession->ReportSlideShowEnded();
 }
 
 void TSlideShowPage::PPTNextBtnClick() {

@@ -6,10 +6,12 @@
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class LiveSession;
 class TPresentation;
 class TPresentationApp;
+class TSlideShowWindow;
 
 // The live column's slide-show page: the presentation handed on from the preview, opened as a slide show
 // on the display monitor, stepped through and closed.
@@ -34,6 +36,9 @@ public:
 
     QWidget* Panel18;
     QLabel *Label5, *Label7;
+    // "Slide N of M" while a show runs, and a small picture of every slide; a click shows that slide.
+    QLabel* SlideLabel;
+    QListWidget* SlideThumbnails;
     QPushButton *PPTOpenBtn, *PPTNextBtn, *PPTPreviousBtn, *PPTCloseBtn, *PPTGotoBtn;
     QLineEdit* Edit1;
 
@@ -50,6 +55,10 @@ public:
 
 private:
     TPresentation& Presentation() const;
+    // The show just started: the page and the live session follow its window from now on.
+    void FollowShow(TSlideShowWindow& window);
+    void SlideShown(TSlideShowWindow& window, int slide, int count);
+    void ShowEnded();
 
     LiveSession* FSession = nullptr;
     bool FOpening = false; // an "Open" waits for its presentation to be prepared

@@ -26,7 +26,7 @@ void TSlideShowView::GoToSlide(int slide) {
 
 void TSlideShowView::ShowCurrent() {
     const QSize area = FWindow.size();
-    FWindow.SetPicture(FPages->Page(FCursor.Current(), area));
+    FWindow.ShowSlide(FPages->Page(FCursor.Current(), area), FCursor.Current(), FCursor.Count());
     FPages->RenderAhead(FCursor.Ahead(), area);
 }
 
@@ -46,6 +46,11 @@ TSlideShowWindow::TSlideShowWindow(std::shared_ptr<TSlidePages> pages, const QSt
 void TSlideShowWindow::SetPicture(const QImage& picture) {
     FPicture = picture;
     repaint();
+}
+
+void TSlideShowWindow::ShowSlide(const QImage& picture, int slide, int count) {
+    SetPicture(picture);
+    emit SlideShown(slide, count);
 }
 
 void TSlideShowWindow::paintEvent(QPaintEvent*) {
@@ -91,8 +96,11 @@ void TSlideShowWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void TSlideShowWindow::closeEvent(QCloseEvent* event) {
+    const bool ending = !FEnded;
     FEnded = true;
     QWidget::closeEvent(event);
+    if (ending)
+        emit ShowEnded();
 }
 
 void TSlideShowWindow::resizeEvent(QResizeEvent* event) {

@@ -41,8 +41,15 @@ public:
     // The slide shown, as rendered.
     const QImage& Picture() const { return FPicture; }
     void SetPicture(const QImage& picture);
+    // Puts up the slide of that number (from 1) of count and tells who follows the show.
+    void ShowSlide(const QImage& picture, int slide, int count);
     // The operator ended the show (Escape) or it was closed.
     bool Ended() const { return FEnded; }
+
+signals:
+    void SlideShown(int slide, int count);
+    // Escape, the page's "Close" or the end of the program closed the window.
+    void ShowEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

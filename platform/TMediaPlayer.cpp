@@ -107,6 +107,7 @@ QMediaPlayer* TMediaPlayer::Player() {
     FVideo = new TVideoSurface(this);
     FVideo->setObjectName(QStringLiteral("Video"));
     FVideo->setAspectRatioMode(FStretchToFit ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
+    connect(FVideo, &TVideoSurface::PictureChanged, this, &TMediaPlayer::pictureChanged);
     delete layout()->replaceWidget(FScreen, FVideo);
     delete FScreen;
     FScreen = nullptr;
@@ -136,6 +137,10 @@ QMediaPlayer* TMediaPlayer::Player() {
                                              : tr("The media cannot be played: %1 (%2)").arg(FURL, text));
             }));
     return FPlayer;
+}
+
+QImage TMediaPlayer::Picture() const {
+    return FVideo ? FVideo->Picture() : QImage();
 }
 
 QVideoSink* TMediaPlayer::VideoSink() {

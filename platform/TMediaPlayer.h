@@ -58,11 +58,14 @@ public:
     bool HasPlayer() const { return FPlayer != nullptr; }
     QVideoSink* VideoSink();
     const QString& LastError() const { return FLastError; }
+    // The video picture shown now; empty without video.
+    QImage Picture() const;
     // The media is loaded and can be played at once.
     bool IsReady() const { return FPlayer && IsLoaded(); }
 
 signals:
     void loadFailed(const QString& message);
+    void pictureChanged();
 
 private:
     // Loads the address; false when there is nothing to play (no address, not found).

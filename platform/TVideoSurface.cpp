@@ -47,6 +47,7 @@ void TVideoSurface::FrameArrived(const QVideoFrame& frame) {
         if (!FPicture.isNull()) {
             FPicture = QImage();
             update();
+            emit PictureChanged();
         }
         return;
     }
@@ -78,6 +79,7 @@ void TVideoSurface::Converted(const QImage& picture, quint64 generation) {
         FPicture = picture;
         ++FFramesShown;
         update();
+        emit PictureChanged();
     }
     ConvertWaitingFrame();
 }

@@ -21,6 +21,11 @@ public:
     void setAspectRatioMode(Qt::AspectRatioMode mode);
     // The picture shown now (empty before the first frame and after the media ended).
     const QImage& Picture() const { return FPicture; }
+signals:
+    // A new picture is shown, or the surface went black.
+    void PictureChanged();
+
+public:
     // How many converted frames were put on the screen, for those who measure it.
     qint64 FramesShown() const { return FFramesShown; }
 

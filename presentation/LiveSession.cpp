@@ -176,6 +176,16 @@ void LiveSession::ClearAlert() {
     emit AlertChanged();
 }
 
+void LiveSession::ReportSlide(const QImage& picture, int slide, int count) {
+    FSlidePicture = picture;
+    emit SlideShown(slide, count);
+}
+
+void LiveSession::ReportSlideShowEnded() {
+    FSlidePicture = QImage();
+    emit SlideShowEnded();
+}
+
 void LiveSession::SetAlertAtTop(bool atTop) {
     if (FAlertAtTop == atTop)
         return;

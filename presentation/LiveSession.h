@@ -101,6 +101,11 @@ public:
     bool AlertAtTop() const { return FAlertAtTop; }
     void SetAlertAtTop(bool atTop);
 
+    // A running slide show put up a slide (counted from 1), or ended. The picture is the one it shows.
+    void ReportSlide(const QImage& picture, int slide, int count);
+    void ReportSlideShowEnded();
+    const QImage& SlidePicture() const { return FSlidePicture; }
+
 signals:
     // An entry of this type was opened in the preview (an entry of an unknown type changes nothing there).
     void PreviewChanged(int type, bool switchPages);
@@ -120,10 +125,13 @@ signals:
     void ScreenChanged(LiveSession::Screen screen);
     // An alert was shown, replaced or cleared.
     void AlertChanged();
+    void SlideShown(int slide, int count);
+    void SlideShowEnded();
 
 private:
     void SetScreen(Screen screen);
 
+    QImage FSlidePicture;
     ScheduleAccess& FSchedule;
     BackgroundCatalogue& FBackgrounds;
 

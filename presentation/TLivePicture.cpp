@@ -34,14 +34,62 @@ void TLivePicture::Follow(TDisplayScreen& display, LiveSession& session) {
     connect(&session, &LiveSession::ScreenChanged, this, soon);
     connect(&session, &LiveSession::AlertChanged, this, soon);
     connect(&session, &LiveSession::MediaWentLive, this, soon);
+    connect(&session, &LiveSession::SlideShown, this, soon);
+    connect(&session, &LiveSession::SlideShowEnded, this, soon);
+    // A playing video: a few copies a second are plenty for a glance and cost next to nothing.
+    connect(display.WindowsMediaPlayer1, &TMediaPlayer::pictureChanged, this, [this] {
+        if (!FVideoTimer.isActive())
+            FVideoTimer.start();
+    });
+    FVideoTimer.setSingleShot(true);
+    FVideoTimer.setInterval(VideoCopyIntervalMs);
+    connect(&FVideoTimer, &QTimer::timeout, this, [this] { ReportErrors([this] { TakePicture(); }); });
     TakePicture();
+}
+
+TLivePicture::Source TLivePicture::ShownSource() const {
+    if (!FDisplay)
+        return Source::Display;
+    if (!FDisplay->isVisible()) {
+        if (FSession && FSession->ScreenMode() == LiveSession::Screen::Hidden)
+            return Source::Hidden;
+        return FSession && !FSession->SlidePicture().isNull() ? Source::Slide : Source::Nothing;
+    }
+    if (FDisplay->WindowsMediaPlayer1->isVisible())
+        return FDisplay->WindowsMediaPlayer1->Picture().isNull() ? Source::WaitingVideo : Source::Video;
+    return Source::Display;
 }
 
 void TLivePicture::TakePicture() {
     if (!FDisplay)
         return;
-    const QImage& surface = FDisplay->Surface();
-    FPicture = surface.scaled(size(), Qt::KeepAspectRatio, Qt::FastTransformation);
+    FSource = ShownSource();
+    // The picture the congregation sees, as its window painted it, only scaled down.
+    QImage shown;
+    switch (FSource) {
+    case Source::Slide:
+        shown = FSession->SlidePicture();
+        break;
+    case Source::Video:
+        shown = FDisplay->WindowsMediaPlayer1->Picture();
+        break;
+    case Source::Display:
+    case Source::Hidden:
+    case Source::Nothing:
+    case Source::WaitingVideo:
+        shown = FDisplay->Surface();
+        break;
+    }
+    // A slide or video keeps its proportions on the screen's black; so does its small copy.
+    const QSize screen = FDisplay->size().scaled(size(), Qt::KeepAspectRatio);
+    FPicture = QImage(screen.isEmpty() ? size() : screen, QImage::Format_RGB32);
+    FPicture.fill(Qt::black);
+    if (!shown.isNull()) {
+        const QImage small = shown.scaled(FPicture.size(), Qt::KeepAspectRatio, Qt::FastTransformation);
+        QPainter painter(&FPicture);
+        painter.drawImage((FPicture.width() - small.width()) / 2, (FPicture.height() - small.height()) / 2,
+                          small);
+    }
     update();
 }
 
@@ -63,11 +111,11 @@ void TLivePicture::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::white);
         painter.drawText(shown, Qt::AlignCenter, text);
     };
-    if (FDisplay && !FDisplay->isVisible())
-        note(FSession && FSession->ScreenMode() == LiveSession::Screen::Hidden
-                 ? QStringLiteral("Hidden")
-                 : QStringLiteral("Slide show"));
-    else if (FDisplay && FDisplay->WindowsMediaPlayer1->isVisible())
+    if (FSource == Source::Hidden)
+        note(QStringLiteral("Hidden"));
+    else if (FSource == Source::Nothing)
+        note(QStringLiteral("Nothing on the screen"));
+    else if (FSource == Source::WaitingVideo)
         note(QStringLiteral("Video"));
     if (FSession && !FSession->Alert().isEmpty()) {
         const QRect band =

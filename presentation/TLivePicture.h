@@ -2,14 +2,16 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class LiveSession;
 class TDisplayScreen;
 
 // A small picture of the congregation's screen at the top of the live column: a scaled copy of the picture
-// the display window painted (never a second rendering), with the alert band over it, "Hidden" when the
-// window is hidden, and a note while a video or a slide show has the screen.
+// the display window painted (never a second rendering) — a section, black, a background, the video
+// playing or the slide a slide show put up — with the alert band over it, and "Hidden" when the window
+// is hidden.
 class TLivePicture : public QWidget {
     Q_OBJECT
 public:
@@ -24,11 +26,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
+    // Copies of a playing video's picture are taken at most this often.
+    static constexpr int VideoCopyIntervalMs = 200;
+
 private:
+    enum class Source { Display, Hidden, Slide, Nothing, Video, WaitingVideo };
+    Source ShownSource() const;
     void TakePicture();
 
     QPointer<TDisplayScreen> FDisplay;
     LiveSession* FSession = nullptr;
     QImage FPicture;
     bool FPending = false;
+    Source FSource = Source::Display;
+    QTimer FVideoTimer;
 };

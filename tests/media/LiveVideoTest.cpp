@@ -9,6 +9,7 @@
 #include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TLiveColumn.h"
+#include "presentation/TLivePicture.h"
 #include "presentation/TPreviewColumn.h"
 #include "presentation/TSectionMemo.h"
 #include "schedule/ScheduleEntry.h"
@@ -151,6 +152,18 @@ TEST_F(LiveVideoTest, AVideoHandedOnStartsOnTheDisplayWhereThePreviewStopped) {
     const double at = firstFrameAt();
     EXPECT_GE(at, 2.3);
     EXPECT_LT(at, 4.5);
+    // The operator's live picture shows the video's own colours, not a note on black.
+    auto* live = MainForm->findChild<TLivePicture*>(QStringLiteral("LivePicture"));
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage picture = live->Picture();
+        int colourful = 0;
+        for (int x = 0; x < picture.width(); x += 2) {
+            const QColor c = picture.pixelColor(x, picture.height() / 3);
+            colourful += c.saturation() > 100 && c.value() > 100;
+        }
+        return colourful > picture.width() / 16;
+    }));
 
     QTest::mouseClick(MainControl<QPushButton>("PauseBtn"), Qt::LeftButton);
     EXPECT_EQ(display->Player()->playbackState(), QMediaPlayer::PausedState);

@@ -11,6 +11,7 @@
 #include "presentation/LiveSession.h"
 #include "presentation/TDisplayScreen.h"
 #include "presentation/TLiveColumn.h"
+#include "presentation/TLivePicture.h"
 #include "presentation/TPreviewColumn.h"
 #include "schedule/ScheduleEntry.h"
 #include "schedule/TScheduleList.h"
@@ -484,4 +485,61 @@ TEST_F(SlideShowTest, AnAlertLiesOverTheSlideShowWindow) {
     EXPECT_TRUE(window.findChild<TAlertBand*>()->isVisible()) << "the band stays over the next slide";
     Session->ClearAlert();
     EXPECT_FALSE(window.findChild<TAlertBand*>()->isVisible());
+}
+
+// The operator sees where the show is: "Slide N of M", a small picture of every slide to click, and the
+// slide itself in the live picture.
+TEST_F(SlideShowTest, TheLivePageShowsTheSlideNumberAndSmallPicturesAndTheLivePictureTheSlide) {
+    auto* livePicture = MainForm->findChild<TLivePicture*>(QStringLiteral("LivePicture"));
+    ASSERT_NE(livePicture, nullptr);
+    const auto liveCentre = [livePicture] {
+        const QImage picture = livePicture->Picture();
+        return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    };
+    handOn(QStringLiteral("slides.pdf"));
+    EXPECT_EQ(page->SlideLabel->text(), QString());
+    click(page->PPTOpenBtn);
+    ASSERT_TRUE(page->FPowerPointLoaded);
+    EXPECT_EQ(page->SlideLabel->text(), QStringLiteral("Slide 1 of 5"));
+    ASSERT_EQ(page->SlideThumbnails->count(), 5);
+    EXPECT_EQ(page->SlideThumbnails->currentRow(), 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        for (int row = 0; row < 5; ++row)
+            if (page->SlideThumbnails->item(row)->icon().isNull())
+                return false;
+        return true;
+    })) << "every slide gets its small picture";
+    for (int slide = 1; slide <= 5; ++slide) {
+        const QImage thumbnail = page->SlideThumbnails->item(slide - 1)
+                                     ->icon()
+                                     .pixmap(page->SlideThumbnails->iconSize())
+                                     .toImage();
+        EXPECT_TRUE(SameColour(thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2),
+                               SlideColour(slide)))
+            << slide;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return SameColour(liveCentre(), SlideColour(1)); }));
+
+    // A click on a small picture shows that slide; the steps keep the number and the mark in step.
+    const QRect fourth = page->SlideThumbnails->visualItemRect(page->SlideThumbnails->item(3));
+    QTest::mouseClick(page->SlideThumbnails->viewport(), Qt::LeftButton, {}, fourth.center());
+    EXPECT_EQ(showWindow().View().CurrentSlide(), 4);
+    EXPECT_EQ(page->SlideLabel->text(), QStringLiteral("Slide 4 of 5"));
+    click(page->PPTNextBtn);
+    EXPECT_EQ(page->SlideLabel->text(), QStringLiteral("Slide 5 of 5"));
+    EXPECT_EQ(page->SlideThumbnails->currentRow(), 4);
+    ASSERT_TRUE(WaitUntil([&] { return SameColour(liveCentre(), SlideColour(5)); }));
+    EXPECT_TRUE(SameColour(centre(showWindow()), SlideColour(5)));
+
+    // Escape ends the show: the page and the live picture no longer claim a slide.
+    QTest::keyClick(&showWindow(), Qt::Key_Escape);
+    EXPECT_EQ(page->SlideLabel->text(), QString());
+    EXPECT_EQ(page->SlideThumbnails->count(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !SameColour(liveCentre(), SlideColour(5)); }));
+    click(page->PPTCloseBtn);
+    ASSERT_TRUE(WaitUntil([&] {
+        return livePicture->Picture() == DisplayScreen->Surface().scaled(livePicture->Picture().size(),
+                                                                         Qt::KeepAspectRatio,
+                                                                         Qt::FastTransformation);
+    })) << "the display again";
 }
