@@ -5,9 +5,11 @@
 #include "data/SongWordsIndex.h"
 #include "platform/Exception.h"
 #include "tools/DemoBible.h"
+#include "tools/DemoMedia.h"
 #include "tools/DemoSongs.h"
 
 #include <QAtomicInt>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 #include <QStandardPaths>
 #include <QVariant>
 #include <QtConcurrent/QtConcurrentRun>
+#include <optional>
 
 namespace LibraryCreator {
 
@@ -224,8 +227,18 @@ QString CreateLibrary(const QString& folder, const Options& options, const QStri
     const QString resources = root + QStringLiteral("/Resources");
     for (const char* sub : {"Audio", "Video", "PowerPoint", "Bibles"})
         makeFolder(resources + u'/' + QLatin1String(sub));
+    // The video is made while the Bibles are written: the first start waits for the slower of the two.
+    std::optional<DemoMedia::MovingBackground> video;
+    if (options.DemoVideo)
+        video.emplace(resources + QStringLiteral("/Video/") + QLatin1String(DemoVideoName));
     WriteDemoBibles(resources + QStringLiteral("/Bibles"), options.Force, swordFolder);
+    DemoMedia::WriteWelcomeShow(resources + QStringLiteral("/PowerPoint/") + QLatin1String(DemoShowName));
     WriteSongDatabase(songFile, DemoSongs(), DefaultSettings(resources));
+    if (video) {
+        const QString problem = video->Finish();
+        if (!problem.isEmpty())
+            qWarning().noquote() << problem;
+    }
     if (options.WriteConfig)
         ConnectionConfig::WriteDatabasePath(
             songFile, options.ConfigPath.isEmpty() ? ConnectionConfig::DefaultPath() : options.ConfigPath);

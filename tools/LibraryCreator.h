@@ -7,14 +7,20 @@
 struct Song;
 
 // Creates the files the program works on: a song database with its three tables, key counter and
-// settings rows, the resources folder with its subfolders and the demo Bibles.
+// settings rows, the resources folder with its subfolders, the demo Bibles, a demo video and a welcome
+// slide show.
 namespace LibraryCreator {
 
 struct Options {
     bool Force = false;      // replace an existing song database
     bool WriteConfig = true; // point the installation configuration at the new database
     QString ConfigPath;      // empty: the default place
+    bool DemoVideo = true;   // make the demo video when ffmpeg is installed (a few seconds)
 };
+
+// The demo media in the library's Resources folder: a moving background and a welcome slide show.
+inline constexpr const char* DemoVideoName = "Moving Background.mp4";
+inline constexpr const char* DemoShowName = "Welcome to Quiremark.pdf";
 
 // The SWORD modules the demo library takes whole Bibles from, and their Bible databases.
 struct DemoModule {

@@ -5,19 +5,24 @@
 #include "tools/LibraryCreator.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("quiremark-init"));
+    // The welcome slide show is drawn with fonts, which need a GUI application, but nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("quiremark-init"));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral(
             "Creates a Quiremark library in FOLDER: songs.db with demo songs and the settings, and "
             "Resources/ with the folders Audio, Video, PowerPoint and Bibles (holding the whole King James "
             "Version and World English Bible when their SWORD modules are installed, otherwise a few "
-            "chapters of the King James Version). Unless --no-config is given, the installation "
+            "chapters of the King James Version), a welcome slide show and, when ffmpeg is installed, a "
+            "short "
+            "moving background video. Unless --no-config is given, the installation "
             "configuration (%1) is pointed at "
             "the new songs.db.")
             .arg(ConnectionConfig::DefaultPath()));

@@ -377,6 +377,7 @@ TEST_F(BibleImportTest, CommandLineImportsIntoTheLibrarysBiblesFolderByDefault) 
     // own.
     LibraryCreator::Options options;
     options.ConfigPath = FSources.filePath(QStringLiteral("config/quiremark/quiremark.conf"));
+    options.DemoVideo = false;
     LibraryCreator::CreateLibrary(FSources.filePath(QStringLiteral("lib")), options, FSwordFolder.path());
     const QString source = WriteSource(QStringLiteral("test.osis.xml"), Osis);
     QProcess tool;

@@ -68,13 +68,13 @@ TEST(Library, ANewLibraryOpensWithItsSongsSettingsAndBible) {
 TEST(Library, AnExistingSongDatabaseIsReplacedOnlyWhenForced) {
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("q.conf"));
-    const QString songFile = LibraryCreator::CreateLibrary(dir.path(), {false, false, config});
+    const QString songFile = LibraryCreator::CreateLibrary(dir.path(), {false, false, config, false});
     EXPECT_FALSE(QFile::exists(config)) << "no configuration was asked for";
     QFile(songFile).open(QIODevice::Append);
     const auto size = QFileInfo(songFile).size();
-    EXPECT_THROW(LibraryCreator::CreateLibrary(dir.path(), {false, false, config}), Exception);
+    EXPECT_THROW(LibraryCreator::CreateLibrary(dir.path(), {false, false, config, false}), Exception);
     EXPECT_EQ(QFileInfo(songFile).size(), size);
-    EXPECT_NO_THROW(LibraryCreator::CreateLibrary(dir.path(), {true, false, config}));
+    EXPECT_NO_THROW(LibraryCreator::CreateLibrary(dir.path(), {true, false, config, false}));
     EXPECT_FALSE(QFile::exists(songFile + QStringLiteral(".new")));
 }
 

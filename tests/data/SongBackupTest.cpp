@@ -266,7 +266,7 @@ TEST(SongBackup, ReplacingALibraryLeavesNoLogOfTheOldDatabase) {
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("quiremark.conf"));
     const QString songFile =
-        LibraryCreator::CreateLibrary(dir.filePath(QStringLiteral("lib")), {false, true, config});
+        LibraryCreator::CreateLibrary(dir.filePath(QStringLiteral("lib")), {false, true, config, false});
     const QString log = songFile + QStringLiteral("-wal");
     {
         // A log holding changes, left behind as by a program that ended without closing the database.
@@ -284,7 +284,7 @@ TEST(SongBackup, ReplacingALibraryLeavesNoLogOfTheOldDatabase) {
     ASSERT_TRUE(QFile::rename(log + QStringLiteral(".kept"), log));
     ASSERT_TRUE(QFile::rename(songFile + QStringLiteral("-shm.kept"), songFile + QStringLiteral("-shm")));
 
-    LibraryCreator::CreateLibrary(dir.filePath(QStringLiteral("lib")), {true, true, config});
+    LibraryCreator::CreateLibrary(dir.filePath(QStringLiteral("lib")), {true, true, config, false});
     EXPECT_FALSE(QFile::exists(log));
     EXPECT_FALSE(QFile::exists(songFile + QStringLiteral("-shm")));
     const QStringList names = songNames(songFile);
