@@ -87,16 +87,52 @@ QStringList wrapped(const QString& line, int size, double width) {
     return pieces;
 }
 
+// The distance from one line to the next: a tenth of a line's height between lines.
+int pitchOf(const QSizeF& bounds) {
+    return RoundHalfEven(bounds.height() + bounds.height() / 10);
+}
+
+// The lines with each one too long to read wrapped at words, at the largest size at which the whole block
+// still fits the window's height; lines that read as written are kept as they are.
+QStringList wrappedToFill(const QStringList& written, QSize window) {
+    const int readable = SectionPainter::ReadableSize(window);
+    const double room = window.width() - SectionPainter::SectionPen - 20.0;
+    const QFontMetricsF metrics(SectionPainter::SectionFont(readable));
+    QVector<bool> tooLong;
+    for (const QString& line : written)
+        tooLong << (metrics.horizontalAdvance(line) > room);
+    if (!tooLong.contains(true))
+        return written;
+    const auto wrapAt = [&](int size) {
+        QStringList lines;
+        for (qsizetype i = 0; i < written.size(); ++i)
+            lines << (tooLong[i] ? wrapped(written[i], size, room) : QStringList{written[i]});
+        return lines;
+    };
+    // The same steps the fitting below takes, so the size found here is one it arrives at.
+    for (int size = 235; size > readable; size -= 10) {
+        const QStringList lines = wrapAt(size);
+        qsizetype count = 0;
+        const QString* longest = &lines.first();
+        for (const QString& line : lines) {
+            count += !line.isEmpty();
+            if (line.size() > longest->size())
+                longest = &line;
+        }
+        if (count * pitchOf(SectionPainter::Measure(*longest, size)) < window.height())
+            return lines;
+    }
+    return wrapAt(readable);
+}
+
 } // namespace
 
 SectionLayout SectionPainter::Fit(const QString& text, QSize window) {
     SectionLayout layout;
     QStringList lines;
     // A Bible verse is one long line: at a size that reads, it takes several.
-    const int readable = ReadableSize(window);
-    const double room = window.width() - SectionPen - 20.0;
-    for (const QString& line : ReadLines(text))
-        lines << wrapped(line, readable, room);
+    const QStringList written = ReadLines(text);
+    lines = wrappedToFill(written, window);
     for (const QString& line : lines) {
         if (line.size() > layout.LongestLine.size())
             layout.LongestLine = line;
@@ -109,9 +145,6 @@ SectionLayout SectionPainter::Fit(const QString& text, QSize window) {
     const int W = window.width();
     const int H = window.height();
     const int N = layout.LinesCount;
-    const auto pitchOf = [](const QSizeF& bounds) {
-        return RoundHalfEven(bounds.height() + bounds.height() / 10);
-    };
 
     int s = 245;
     QSizeF bounds;

@@ -188,9 +188,10 @@ TEST(SectionPainter, ALineTooLongToReadIsWrappedAtWordsAndLinesThatFitStayAsWrit
                                          "that whosoever believeth in him should "
                                          "not perish, but have everlasting life.");
     const SectionLayout layout = SectionPainter::Fit(verse, window);
-    EXPECT_GT(layout.LinesCount, 1);
-    // The size that fitted is at least the readable one (on one line the verse fitted at 15 px).
-    EXPECT_GE(layout.FittedSize, SectionPainter::ReadableSize(window));
+    EXPECT_GE(layout.LinesCount, 3) << "the verse fills the screen in several lines";
+    // On one line the verse fitted at 15 px; wrapped only as far as it must be to read, at 45 px.
+    EXPECT_GE(layout.FontSize, 3 * SectionPainter::ReadableSize(window));
+    EXPECT_LE(layout.Lines.last().Origin.y() + layout.Pitch, window.height()) << "and stays inside it";
     QStringList words;
     for (const SectionLayout::Line& line : layout.Lines)
         words << line.Text;
