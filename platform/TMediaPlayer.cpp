@@ -91,6 +91,9 @@ TMediaPlayer::TMediaPlayer(const QString& name, QWidget* parent) : QWidget(paren
 }
 
 TMediaPlayer::~TMediaPlayer() {
+    // A frame may still arrive while the children go; this is no longer a player by then.
+    if (FVideo)
+        disconnect(FVideo, nullptr, this, nullptr);
     if (FPlayer)
         FPlayer->stop();
 }
