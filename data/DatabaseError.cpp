@@ -16,9 +16,20 @@ QString PlainDatabaseReason(const QSqlError& error) {
         return QStringLiteral("the file is read-only.");
     if (says("disk I/O error"))
         return QStringLiteral("the disk could not be read or written (an input/output error).");
+    if (IsConnectionLoss(text))
+        return QStringLiteral("the server cannot be reached.");
     if (says("unable to open database file"))
         return QStringLiteral("the file cannot be opened.");
     if (text.isEmpty())
         return QStringLiteral("the database gave no reason.");
     return text.endsWith(u'.') ? text : text + u'.';
+}
+
+bool IsConnectionLoss(const QString& reason) {
+    for (const char* words : {"server closed the connection", "no connection to the server",
+                              "terminating connection", "could not connect to server", "connection to server",
+                              "the server cannot be reached", "Connection refused"})
+        if (reason.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
 }

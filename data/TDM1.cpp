@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <QTimer>
 
 TDM1* DM1 = nullptr;
 
@@ -15,7 +16,15 @@ namespace {
 
 const QString SongsSQL = QStringLiteral("select * from Songs order by Name ");
 const QString RefSQL = QStringLiteral("select * from QMRef order by RefCode ");
-const QString FindSongsSQL = QStringLiteral("select ID, Name from Songs where Name like :Anm order by Name ");
+// The songs whose name holds the text, letter case aside, in the order of the list.
+QString findSongsSQL(const SqlDialect& dialect) {
+    return QStringLiteral("select ID, Name from Songs where Name %1 :Anm order by Name%2 ")
+        .arg(dialect.Like(), dialect.ByCodes());
+}
+
+// The texts of a song the list need not hold: read when the song is looked at. A library on a server is
+// held whole, so it stays usable while the server is away.
+const QString SongLazyFields = QStringLiteral("Label;Author;Licence;Copyright;Verses;Background");
 
 const QString KeyBackground = QStringLiteral("BACKGROUND");
 const QString KeyProgramData = QStringLiteral("PROGRAMDATA");
@@ -112,7 +121,7 @@ TDM1::TDM1(std::function<QString()> connectionString, QObject* parent)
     SongQuery->SetUpdateOptions({true, true, true, true});
     // The list shows names only: the other texts of a song are read when the song is looked at, not held
     // for the whole list (nor read for it at start-up).
-    SongQuery->SetLazyFieldNames(QStringLiteral("Label;Author;Licence;Copyright;Verses;Background"));
+    SongQuery->SetLazyFieldNames(SongLazyFields);
     SongQuery->SetOnNewRecord([this](TQuery& dataSet) { SongQueryNewRecord(dataSet); });
     SongLocateQuery = new TQuery(QStringLiteral("SongLocateQuery"), QMConnection, this);
     SongLocateQuery->SetUpdateOptions(TUpdateOptions::ReadOnly());
@@ -128,6 +137,16 @@ TDM1::TDM1(std::function<QString()> connectionString, QObject* parent)
     for (TQuery* bibleQuery : {BibleQuery, BookQuery, VerseQuery})
         bibleQuery->SetUpdateOptions(TUpdateOptions::ReadOnly());
     DataSource1 = new TDataSource(QStringLiteral("DataSource1"), VerseQuery, this);
+
+    FReconnectTimer = new QTimer(this);
+    FReconnectTimer->setInterval(ReconnectIntervalMs);
+    connect(FReconnectTimer, &QTimer::timeout, this, &TDM1::TryReconnect);
+    QMConnection->SetOnConnectionLost([this] { LibraryLost(); });
+    // Changes heard of during an edit are read once it is posted or cancelled, after the post has settled.
+    connect(SongQuery, &TQuery::stateChanged, this, [this] {
+        if (!FChangedSongs.isEmpty() || FReloadWhenIdle)
+            QMetaObject::invokeMethod(this, &TDM1::ApplySongChanges, Qt::QueuedConnection);
+    });
 
     Backup = new TSongBackup(this);
     connect(Backup, &TSongBackup::Finished, this, [](const SongBackup::Result& result) {
@@ -146,6 +165,9 @@ void TDM1::DataModuleCreate() {
 }
 
 void TDM1::CloseSongDatabase() {
+    FReconnectTimer->stop();
+    FReachable = true;
+    FChangedSongs.clear();
     for (TQuery* query : {IncrementKey, ReferenceQuery, RefQuery, SongQuery, SongLocateQuery})
         query->Close();
     QMConnection->Close();
@@ -163,9 +185,11 @@ void TDM1::OpenTables() {
         OpenSongDatabase();
     } catch (const EDatabaseError& error) {
         // A damaged file: point the operator at the newest copy; nothing is restored without them.
-        const QString file = ConnectionParams::Parse(connectionString).Database;
-        const QString hint =
-            SongBackup::IsDamage(error.Message()) ? SongBackup::RestoreHint(file) : QString();
+        const ConnectionParams params = ConnectionParams::Parse(connectionString);
+        const QString file = params.Database;
+        const QString hint = params.IsSQLite() && SongBackup::IsDamage(error.Message())
+                                 ? SongBackup::RestoreHint(file)
+                                 : QString();
         if (hint.isEmpty())
             throw;
         throw EDatabaseError(error.Message() + QStringLiteral("\n\n") + hint);
@@ -190,11 +214,96 @@ void TDM1::OpenSongDatabase() {
         CloseSongDatabase();
         throw;
     }
+    const bool shared = QMConnection->IsPostgres();
+    SongQuery->SetLazyFieldNames(shared ? QString() : SongLazyFields);
     // The songs table is only read for it; a library that cannot have one still opens.
-    FWordsIndex = SongWordsIndex::Ensure(QMConnection->Database());
+    FWordsIndex = !shared && SongWordsIndex::Ensure(QMConnection->Database());
     ReadSettings();
     RefreshSongs();
     RefreshReferences();
+    FReachable = true;
+    FChangedSongs.clear();
+    ListenForSongChanges();
+}
+
+void TDM1::ListenForSongChanges() {
+    if (!QMConnection->IsPostgres())
+        return;
+    QSqlDriver* driver = QMConnection->Database().driver();
+    if (!driver->subscribedToNotifications().contains(SqlDialect::SongChannel()))
+        driver->subscribeToNotification(SqlDialect::SongChannel());
+    connect(driver, &QSqlDriver::notification, this, &TDM1::SongChangedElsewhere, Qt::UniqueConnection);
+}
+
+void TDM1::SongChangedElsewhere(const QString& name, QSqlDriver::NotificationSource source,
+                                const QVariant& payload) {
+    // This program's own changes are in its list already.
+    if (name != SqlDialect::SongChannel() || source == QSqlDriver::SelfSource)
+        return;
+    const QString key = payload.toString();
+    if (!FChangedSongs.contains(key))
+        FChangedSongs << key;
+    ApplySongChanges();
+}
+
+void TDM1::ApplySongChanges() {
+    if (!QMConnection->Connected() || !FReachable || !SongQuery->Active() ||
+        SongQuery->State() != TDataSetState::dsBrowse)
+        return;
+    try {
+        if (FReloadWhenIdle) {
+            FReloadWhenIdle = false;
+            FChangedSongs.clear();
+            SongQuery->Refresh();
+            return;
+        }
+        while (!FChangedSongs.isEmpty()) {
+            if (!SongQuery->RefreshRow(FChangedSongs.first().toLongLong()))
+                return;
+            FChangedSongs.removeFirst();
+        }
+    } catch (const EDatabaseError& error) {
+        // A lost server has been reported once already, and the list is read again on reconnecting.
+        if (FReachable)
+            Messages().ShowError(error.Message());
+    }
+}
+
+void TDM1::LibraryLost() {
+    if (!FReachable)
+        return;
+    FReachable = false;
+    FReloadWhenIdle = true;
+    FReconnectTimer->start();
+    // Said once, after the statement that found out has ended.
+    const QString library = QMConnection->DatabaseFile();
+    QMetaObject::invokeMethod(
+        this,
+        [library] {
+            Messages().ShowMessage(
+                QStringLiteral(
+                    "The song library %1 cannot be reached. The schedule, preview, live column and "
+                    "display keep working with the songs already listed; the program reconnects by "
+                    "itself when the server is back.")
+                    .arg(library));
+        },
+        Qt::QueuedConnection);
+}
+
+void TDM1::TryReconnect() {
+    if (!QMConnection->Connected()) {
+        FReconnectTimer->stop();
+        return;
+    }
+    try {
+        QMConnection->Reconnect();
+    } catch (const EDatabaseError&) {
+        return; // tried again at the next tick
+    }
+    FReconnectTimer->stop();
+    FReachable = true;
+    ListenForSongChanges();
+    ApplySongChanges();
 }
 
 void TDM1::ReadSettings() {
@@ -239,10 +348,10 @@ void TDM1::RefreshReferences() {
 }
 
 void TDM1::FindSongs(const QString& searchText) {
-    if (!QMConnection->Connected())
+    if (!QMConnection->Connected() || !FReachable)
         return;
     SongLocateQuery->Close();
-    SongLocateQuery->SetSQL(FindSongsSQL);
+    SongLocateQuery->SetSQL(findSongsSQL(QMConnection->Dialect()));
     SongLocateQuery->SetParam(QStringLiteral("Anm"), QString(u'%' + searchText + u'%'));
     SongLocateQuery->Open();
     letPendingMessagesRun();
@@ -282,8 +391,9 @@ int TDM1::NewKey(const QString& aCode) {
 int TDM1::GetNextKey(const QString& aTable, const QString& aKeyField, const QString& aCounterField,
                      const QString& aKey) {
     IncrementKey->Close();
+    // The counter row stays locked until the new value is stored, so two programs never read the same one.
     IncrementKey->SetSQL(QStringLiteral("Select * from ") + aTable + QStringLiteral(" WHERE ") + aKeyField +
-                         QStringLiteral(" = :AKy "));
+                         QStringLiteral(" = :AKy ") + QMConnection->Dialect().ForUpdate());
     IncrementKey->SetParam(QStringLiteral("AKy"), aKey);
     // Read and increment under one write lock, so two programs sharing the file never get the same key.
     TWriteTransaction transaction(*QMConnection);

@@ -7,6 +7,8 @@
 #include "data/TQuery.h"
 
 #include <QObject>
+#include <QSqlDriver>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -14,6 +16,8 @@
 // the song finder and the settings with their in-memory copies; and the Bible database's connection
 // and queries.
 struct Song;
+
+class QTimer;
 
 class TDM1 : public QObject {
     Q_OBJECT
@@ -42,6 +46,12 @@ public:
     void ReloadSongs();
     // New-row rule of SongQuery: gives the row the next song key or throws EBlankDataInvalid.
     void SongQueryNewRecord(TQuery& dataSet);
+
+    // A library on a server: false from the moment it cannot be reached until the program has reconnected
+    // by itself. The song list stays as last read meanwhile.
+    bool LibraryReachable() const { return FReachable; }
+    // How often a lost server is tried again.
+    static constexpr int ReconnectIntervalMs = 1000;
 
     // Settings.
     const QString& DefaultBackground() const { return FDefaultBackground; }
@@ -101,11 +111,24 @@ private:
     // Stores a value in the settings row of the key; false when there is no such row.
     bool StoreSetting(const QString& key, const QString& value);
     void CloseBibleDatabase();
+    // Hears of songs other programs post, add and delete on a shared library.
+    void ListenForSongChanges();
+    void SongChangedElsewhere(const QString& name, QSqlDriver::NotificationSource source,
+                              const QVariant& payload);
+    // Brings the changes heard of into the song list, unless a song is being edited or added there: then
+    // they wait for the edit to end, so nothing being typed is replaced.
+    void ApplySongChanges();
+    void LibraryLost();
+    void TryReconnect();
     // Gives a Bible without an index by book and chapter one in memory, so that no chapter chosen reads
     // the whole file.
     void IndexVerses();
 
     std::function<QString()> FConnectionString;
+    QStringList FChangedSongs;    // keys of songs changed elsewhere, not yet read again
+    bool FReloadWhenIdle = false; // changes may have been missed while the server was away
+    bool FReachable = true;
+    QTimer* FReconnectTimer;
     std::unique_ptr<TConnection> FSongConnection;
     std::unique_ptr<TConnection> FBibleConnection;
 

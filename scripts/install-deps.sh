@@ -14,6 +14,8 @@ packages=(
   libreoffice-impress-nogui libpoppler-qt6-dev poppler-utils
   qt6-httpserver-dev qt6-websockets-dev chromium chromium-driver
   time
+  # A shared song library: the PostgreSQL server the tests start themselves, and Qt's driver for it.
+  postgresql libqt6sql6-psql
   # Bibles: libsword reads SWORD modules; the two modules give the demo library whole Bibles.
   libsword-dev libsword-utils sword-text-kjv sword-text-web
 )
