@@ -73,7 +73,7 @@ QStringList SqlDialect::CreateSongNotices() const {
                 "IF TG_OP = 'UPDATE' AND OLD.ID <> NEW.ID THEN PERFORM pg_notify('%1', OLD.ID::text); "
                 "END IF; RETURN NULL; END $$ LANGUAGE plpgsql")
                 .arg(SongChannel()),
-            QStringLiteral("DROP TRIGGER IF EXISTS SongNotice ON Songs"),
-            QStringLiteral("CREATE TRIGGER SongNotice AFTER INSERT OR UPDATE OR DELETE ON Songs FOR EACH ROW "
-                           "EXECUTE FUNCTION quiremark_song_notice()")};
+            QStringLiteral(
+                "CREATE OR REPLACE TRIGGER SongNotice AFTER INSERT OR UPDATE OR DELETE ON Songs FOR EACH ROW "
+                "EXECUTE FUNCTION quiremark_song_notice()")};
 }
