@@ -197,7 +197,11 @@ void TDM1::OpenTables() {
 }
 
 void TDM1::StartBackup() {
-    if (QMConnection->Connected())
+    if (!QMConnection->Connected())
+        return;
+    if (QMConnection->IsPostgres())
+        Backup->StartShared(QMConnection->ConnectionString(), SongBackup::SharedFolder(FDataLocation));
+    else
         Backup->Start(QMConnection->DatabaseFile());
 }
 
