@@ -33,10 +33,7 @@ QSqlQuery executed(const TConnection& connection, const QString& sql, const QVar
 }
 
 bool hasTable(const TConnection& connection) {
-    return executed(connection,
-                    QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {Table},
-                    Reading)
-        .next();
+    return connection.Dialect().HasTable(connection.Database(), Table);
 }
 
 // A CSV field: quoted when it holds a comma, a quote or a line break, quotes doubled.
@@ -52,10 +49,9 @@ QString csvField(const QString& value) {
 } // namespace
 
 void EnsureTable(const TConnection& connection) {
-    connection.Execute(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, UsedAt TEXT NOT NULL, "
-                       "SongKey TEXT, Name TEXT, Label TEXT, Author TEXT, Copyright TEXT)")
-            .arg(Table));
+    connection.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID %2, UsedAt TEXT NOT NULL, "
+                                      "SongKey TEXT, Name TEXT, Label TEXT, Author TEXT, Copyright TEXT)")
+                           .arg(Table, connection.Dialect().AutoKey()));
     connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1UsedAt ON %1 (UsedAt)").arg(Table));
 }
 

@@ -30,6 +30,7 @@ public:
     QString Describe() const { return ConnectionParams::Parse(ConnectionString()).Describe(); }
     // The SQLite file the library was made in (the library itself on that back end).
     QString DatabaseFile() const { return FFile.DatabaseFile(); }
+    QString Folder() const { return FFile.Folder(); }
     QString ConnectionString() const {
         return FServer ? FServer->ConnectionString() : FFile.ConnectionString();
     }
