@@ -7,8 +7,10 @@
 #include "platform/TextUtils.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 TDM1* DM1 = nullptr;
 
@@ -299,15 +301,36 @@ void TDM1::TryReconnect() {
         FReconnectTimer->stop();
         return;
     }
-    try {
-        QMConnection->Reconnect();
-    } catch (const EDatabaseError&) {
-        return; // tried again at the next tick
-    }
-    FReconnectTimer->stop();
-    FReachable = true;
-    ListenForSongChanges();
-    ApplySongChanges();
+    if (FReconnectProbe.isRunning())
+        return;
+    // Whether the server answers is asked off the user-interface thread: a server that is away may keep a
+    // connection waiting for seconds, and the service goes on meanwhile.
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (!watcher->result() || FReachable || !QMConnection->Connected())
+            return;
+        try {
+            QMConnection->Reconnect();
+        } catch (const EDatabaseError&) {
+            return; // tried again at the next tick
+        }
+        FReconnectTimer->stop();
+        FReachable = true;
+        ListenForSongChanges();
+        ApplySongChanges();
+    });
+    FReconnectProbe = QtConcurrent::run([connectionString = QMConnection->ConnectionString()] {
+        TConnection probe(QStringLiteral("ReconnectProbe"));
+        probe.SetConnectionString(connectionString);
+        try {
+            probe.Open(true);
+        } catch (const EDatabaseError&) {
+            return false;
+        }
+        return true;
+    });
+    watcher->setFuture(FReconnectProbe);
 }
 
 void TDM1::ReadSettings() {

@@ -6,6 +6,7 @@
 #include "data/TDataSource.h"
 #include "data/TQuery.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QSqlDriver>
 #include <QStringList>
@@ -129,6 +130,7 @@ private:
     bool FReloadWhenIdle = false; // changes may have been missed while the server was away
     bool FReachable = true;
     QTimer* FReconnectTimer;
+    QFuture<bool> FReconnectProbe; // whether the lost server answers again
     std::unique_ptr<TConnection> FSongConnection;
     std::unique_ptr<TConnection> FBibleConnection;
 

@@ -77,8 +77,17 @@ PgServer::PgServer() : FBin(BinFolder) {
         {QStringLiteral("-D"), FDir.filePath(QStringLiteral("data")), QStringLiteral("-A"),
          QStringLiteral("trust"), QStringLiteral("-U"), User, QStringLiteral("-E"), QStringLiteral("UTF8"),
          QStringLiteral("--locale=C"), QStringLiteral("--no-sync")});
-    FPort = freePort();
-    Start();
+    // Another program may take the port between asking for it and the server binding it: try another one.
+    for (int attempt = 1;; ++attempt) {
+        FPort = freePort();
+        try {
+            Start();
+            return;
+        } catch (const std::runtime_error&) {
+            if (attempt == 3)
+                throw;
+        }
+    }
 }
 
 PgServer::~PgServer() {
