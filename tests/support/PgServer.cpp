@@ -6,6 +6,8 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -13,6 +15,8 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <stdexcept>
@@ -46,7 +50,36 @@ bool runningAsRoot() {
     return ::geteuid() == 0;
 }
 
+// The folders of the servers of this fixture: the test program's process number is kept in each.
+const QString FolderPattern = QStringLiteral("quiremark-pg-XXXXXX");
+const QString OwnerFile = QStringLiteral("test-program.pid");
+
 } // namespace
+
+// A test program that was killed left its server running and its folder behind: both go before a new one
+// starts, so killed runs do not pile up servers.
+void PgServer::RemoveAbandoned() const {
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo& folder : temp.entryInfoList({QStringLiteral("quiremark-pg-*")}, QDir::Dirs)) {
+        QFile owner(folder.filePath() + u'/' + OwnerFile);
+        if (!owner.open(QIODevice::ReadOnly))
+            continue;
+        const pid_t pid = owner.readAll().trimmed().toInt();
+        if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        if (QFileInfo::exists(folder.filePath() + QStringLiteral("/data/postmaster.pid"))) {
+            try {
+                Run(FBin + QStringLiteral("/pg_ctl"),
+                    {QStringLiteral("-D"), folder.filePath() + QStringLiteral("/data"), QStringLiteral("-w"),
+                     QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate")});
+            } catch (const std::runtime_error&) {
+            }
+        }
+        QDir(folder.filePath()).removeRecursively();
+    }
+}
+
+namespace {} // namespace
 
 PgServer& PgServer::Shared() {
     static PgServer server;
@@ -59,13 +92,18 @@ PgServer& PgServer::Shared() {
     return server;
 }
 
-PgServer::PgServer() : FBin(BinFolder) {
+PgServer::PgServer() : FDir(QDir::tempPath() + u'/' + FolderPattern), FBin(BinFolder) {
     if (!QFileInfo::exists(FBin + QStringLiteral("/initdb")) ||
         !QFileInfo::exists(FBin + QStringLiteral("/pg_ctl")))
         throw std::runtime_error(("The PostgreSQL server programs are missing (" + FBin.toStdString() +
                                   "/initdb, pg_ctl): install the package postgresql to run these tests."));
     if (!FDir.isValid())
         throw std::runtime_error("no temporary folder for the test PostgreSQL server");
+    RemoveAbandoned();
+    QFile owner(FDir.filePath(OwnerFile));
+    if (owner.open(QIODevice::WriteOnly))
+        owner.write(QByteArray::number(::getpid()));
+    owner.close();
     if (runningAsRoot()) {
         // The server refuses to run as root: the folder becomes the user postgres's.
         const passwd* postgres = ::getpwnam("postgres");

@@ -37,6 +37,7 @@ public:
     }
 
 private:
+    void RemoveAbandoned() const;
     void Run(const QString& program, const QStringList& arguments) const;
 
     QTemporaryDir FDir;
