@@ -1,5 +1,6 @@
 // Speed of a song library on a PostgreSQL server (one the benchmark starts on this machine) against the same
-// library in a file: opening the data module, a keystroke of the title finder, how soon a second program
+// library in a file: opening the data module, a keystroke of the title finder and of the words search, how
+// soon a second program
 // sees a posted change, and moving 10,000 songs to the server and back.
 #include "bench/BenchLibrary.h"
 #include "data/LibraryCopy.h"
@@ -69,6 +70,20 @@ void BM_TitleFinderKeystroke10k(benchmark::State& state) {
     state.SetLabel(backend(state));
 }
 BENCHMARK(BM_TitleFinderKeystroke10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A keystroke of the words search: the file's full-text index, or the server library's songs in memory.
+void BM_WordsSearchKeystroke10k(benchmark::State& state) {
+    auto dm = open(libraries().ConnectionString(state.range(0) != 0));
+    dm->FindWords(QStringLiteral("x")); // the songs held in memory are indexed at the first search
+    const QString typed = QStringLiteral("holy river grace");
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dm->FindWords(typed.left(1 + i % typed.size())));
+        ++i;
+    }
+    state.SetLabel(backend(state));
+}
+BENCHMARK(BM_WordsSearchKeystroke10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // From one program's post until the other program's list holds the change.
 void BM_ChangeSeenBySecondModule(benchmark::State& state) {

@@ -389,7 +389,23 @@ void TDM1::FindSongs(const QString& searchText) {
 }
 
 std::vector<SongWordsIndex::Hit> TDM1::FindWords(const QString& text, int limit) {
-    if (!QMConnection->Connected() || !FWordsIndex)
+    if (!QMConnection->Connected())
+        return {};
+    if (QMConnection->IsPostgres() && SongQuery->Active()) {
+        // The list holds the server's songs whole: they are searched where they are, server or no server.
+        std::vector<SongWordsIndex::MemoryIndex::Entry> songs;
+        songs.reserve(SongQuery->RecordCount());
+        const int id = SongQuery->FieldIndex(QStringLiteral("ID"));
+        const int name = SongQuery->FieldIndex(QStringLiteral("Name"));
+        const int verses = SongQuery->FieldIndex(QStringLiteral("Verses"));
+        for (int row = 0; row < SongQuery->RecordCount(); ++row)
+            songs.push_back({SongQuery->ValueAt(row, id).toLongLong(),
+                             SongQuery->ValueAt(row, name).toString(),
+                             SongQuery->ValueAt(row, verses).toString()});
+        FWordsMemory.Update(songs);
+        return FWordsMemory.Search(text, limit);
+    }
+    if (!FWordsIndex)
         return {};
     return SongWordsIndex::Search(QMConnection->Database(), text, limit);
 }

@@ -38,8 +38,9 @@ public:
     // Moves SongQuery to the first song, in the database's order by name, whose name contains the text.
     void FindSongs(const QString& searchText);
 
-    // Songs found by the words of their title and text, best first (the words index); none while the
-    // database is closed or has no index.
+    // Songs found by the words of their title and text, best first (the words index; for a library on a
+    // server, the same search over the songs in memory); none while the database is closed or a file has no
+    // index.
     std::vector<SongWordsIndex::Hit> FindWords(const QString& text, int limit = 25);
     // Moves SongQuery to the song with the key; false when the list has no such song.
     bool LocateSong(qint64 key);
@@ -130,7 +131,8 @@ private:
     bool FReloadWhenIdle = false; // changes may have been missed while the server was away
     bool FReachable = true;
     QTimer* FReconnectTimer;
-    QFuture<bool> FReconnectProbe; // whether the lost server answers again
+    SongWordsIndex::MemoryIndex FWordsMemory; // the words search of a library on a server
+    QFuture<bool> FReconnectProbe;            // whether the lost server answers again
     std::unique_ptr<TConnection> FSongConnection;
     std::unique_ptr<TConnection> FBibleConnection;
 
