@@ -554,18 +554,19 @@ void TQuery::PostInsert() {
     QSqlQuery insert(FConnection->Database());
     // PostgreSQL tells the new row's key in the answer; SQLite through the last rowid.
     const QString returning = FDialect.IsPostgres() ? QStringLiteral(" RETURNING ") + FRowKey : QString();
+    bool prepared = false;
     if (columns.isEmpty()) {
-        insert.prepare(
+        prepared = insert.prepare(
             QStringLiteral("INSERT INTO %1 DEFAULT VALUES%2").arg(FDialect.Quoted(FUpdateTable), returning));
     } else {
         QStringList marks(columns.size(), QStringLiteral("?"));
-        insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
-                           .arg(FDialect.Quoted(FUpdateTable), columns.join(QStringLiteral(", ")),
-                                marks.join(QStringLiteral(", ")), returning));
+        prepared = insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+                                      .arg(FDialect.Quoted(FUpdateTable), columns.join(QStringLiteral(", ")),
+                                           marks.join(QStringLiteral(", ")), returning));
         for (const QVariant& value : values)
             insert.addBindValue(value);
     }
-    if (!insert.isValid() && insert.lastError().isValid())
+    if (!prepared)
         RaiseError(QStringLiteral("Cannot add a record to"), PlainDatabaseReason(insert.lastError()));
     if (!insert.exec())
         RaiseError(QStringLiteral("Cannot add a record to"), PlainDatabaseReason(insert.lastError()));
