@@ -26,9 +26,11 @@ QString PlainDatabaseReason(const QSqlError& error) {
 }
 
 bool IsConnectionLoss(const QString& reason) {
-    for (const char* words : {"server closed the connection", "no connection to the server",
-                              "terminating connection", "could not connect to server", "connection to server",
-                              "the server cannot be reached", "Connection refused"})
+    // Not every failed connection: a wrong password or a missing database is said as the server says it.
+    for (const char* words :
+         {"server closed the connection", "no connection to the server", "terminating connection",
+          "could not connect to server", "Connection refused", "timeout expired", "Network is unreachable",
+          "No route to host", "the server cannot be reached"})
         if (reason.contains(QLatin1String(words), Qt::CaseInsensitive))
             return true;
     return false;

@@ -176,6 +176,8 @@ void TDM1::CloseSongDatabase() {
 }
 
 void TDM1::OpenTables() {
+    FOpenWhenReachable = false;
+    FReconnectTimer->stop();
     if (QMConnection->Connected())
         CloseSongDatabase();
     QMConnection->SetConnectionString(QString());
@@ -188,6 +190,14 @@ void TDM1::OpenTables() {
     } catch (const EDatabaseError& error) {
         // A damaged file: point the operator at the newest copy; nothing is restored without them.
         const ConnectionParams params = ConnectionParams::Parse(connectionString);
+        if (params.IsPostgres() && IsConnectionLoss(error.Message())) {
+            // The server is away at start-up: the library opens by itself once it answers.
+            FOpenWhenReachable = true;
+            FReconnectTimer->start();
+            throw EDatabaseError(
+                error.Message() +
+                QStringLiteral(" The program keeps trying and opens the songs once it answers."));
+        }
         const QString file = params.Database;
         const QString hint = params.IsSQLite() && SongBackup::IsDamage(error.Message())
                                  ? SongBackup::RestoreHint(file)
@@ -297,7 +307,7 @@ void TDM1::LibraryLost() {
 }
 
 void TDM1::TryReconnect() {
-    if (!QMConnection->Connected()) {
+    if (!QMConnection->Connected() && !FOpenWhenReachable) {
         FReconnectTimer->stop();
         return;
     }
@@ -308,7 +318,20 @@ void TDM1::TryReconnect() {
     auto* watcher = new QFutureWatcher<bool>(this);
     connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
         watcher->deleteLater();
-        if (!watcher->result() || FReachable || !QMConnection->Connected())
+        if (!watcher->result())
+            return;
+        if (FOpenWhenReachable) {
+            FOpenWhenReachable = false;
+            FReconnectTimer->stop();
+            try {
+                OpenSongDatabase();
+                StartBackup();
+            } catch (const Exception& error) {
+                Messages().ShowError(error.Message());
+            }
+            return;
+        }
+        if (FReachable || !QMConnection->Connected())
             return;
         try {
             QMConnection->Reconnect();

@@ -130,6 +130,7 @@ private:
     QStringList FChangedSongs;    // keys of songs changed elsewhere, not yet read again
     bool FReloadWhenIdle = false; // changes may have been missed while the server was away
     bool FReachable = true;
+    bool FOpenWhenReachable = false; // the server was away at opening: the library opens once it answers
     QTimer* FReconnectTimer;
     SongWordsIndex::MemoryIndex FWordsMemory; // the words search of a library on a server
     QFuture<bool> FReconnectProbe;            // whether the lost server answers again

@@ -182,3 +182,36 @@ TEST_F(SharedLibrary, AServerThatGoesAwayIsSaidOnceAndTheProgramReconnectsWithNo
     library.Exec(QStringLiteral("update Songs set Name = 'Grace Again' where Name = 'Amazing Grace'"));
     EXPECT_TRUE(WaitUntil([&] { return names(*mine).contains("Grace Again"); }, SeenWithinMs));
 }
+
+TEST(SharedLibraryAtStart, AServerAwayAtStartUpIsSaidAndTheSongsOpenOnceItAnswers) {
+    ScriptedServices services;
+    BackendLibrary library(Backend::PostgreSQL, {TestLibrary::Song("Amazing Grace")});
+    PgServer::Shared().Stop();
+    TDM1 dm([&library] { return library.ConnectionString(); });
+    try {
+        dm.DataModuleCreate();
+        ADD_FAILURE() << "a library on a server that is away opened";
+    } catch (const EDatabaseError& error) {
+        EXPECT_TRUE(error.Message().contains(library.Describe())) << error.what();
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("keeps trying"))) << error.what();
+    }
+    EXPECT_FALSE(dm.SongQuery->Active());
+    PgServer::Shared().Start();
+    ASSERT_TRUE(WaitUntil([&] { return dm.SongQuery->Active(); }, 3 * TDM1::ReconnectIntervalMs + 2000));
+    EXPECT_EQ(dm.SongAt(0).Name, QStringLiteral("Amazing Grace"));
+    EXPECT_TRUE(services.Messages.Errors.isEmpty()) << services.Messages.Errors.join(u'\n').toStdString();
+}
+
+TEST(SharedLibraryAtStart, AWrongDatabaseIsSaidAsTheServerSaysItAndNotTriedAgain) {
+    ScriptedServices services;
+    const QString connectionString = PgServer::Shared().ConnectionString(QStringLiteral("no_such_library"));
+    TDM1 dm([&connectionString] { return connectionString; });
+    try {
+        dm.DataModuleCreate();
+        ADD_FAILURE() << "a missing database opened";
+    } catch (const EDatabaseError& error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("no_such_library\" does not exist")))
+            << error.what();
+        EXPECT_FALSE(error.Message().contains(QStringLiteral("keeps trying"))) << error.what();
+    }
+}
