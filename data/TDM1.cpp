@@ -245,6 +245,17 @@ void TDM1::OpenSongDatabase() {
 void TDM1::ListenForSongChanges() {
     if (!QMConnection->IsPostgres())
         return;
+    // A library made on the server by other means may lack the trigger that announces changes: it is made
+    // where this user may, and the program works without it otherwise (others' changes then show on
+    // reopening).
+    QSqlQuery notices(QMConnection->Database());
+    if (notices.exec(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgname = 'songnotice'")) &&
+        notices.next() && notices.value(0).toInt() == 0) {
+        notices.finish();
+        for (const QString& statement : QMConnection->Dialect().CreateSongNotices())
+            if (!notices.exec(statement))
+                break;
+    }
     QSqlDriver* driver = QMConnection->Database().driver();
     if (!driver->subscribedToNotifications().contains(SqlDialect::SongChannel()))
         driver->subscribeToNotification(SqlDialect::SongChannel());

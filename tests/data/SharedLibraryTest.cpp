@@ -215,3 +215,15 @@ TEST(SharedLibraryAtStart, AWrongDatabaseIsSaidAsTheServerSaysItAndNotTriedAgain
         EXPECT_FALSE(error.Message().contains(QStringLiteral("keeps trying"))) << error.what();
     }
 }
+
+TEST(SharedLibraryMadeByHand, GetsTheTriggerThatAnnouncesChanges) {
+    ScriptedServices services;
+    BackendLibrary library(Backend::PostgreSQL, {TestLibrary::Song("Amazing Grace")});
+    library.Exec(QStringLiteral("DROP TRIGGER SongNotice ON Songs"));
+    auto mine = openDataModule(library.ConnectionString());
+    auto theirs = openDataModule(library.ConnectionString());
+    mine->SongQuery->Edit();
+    setField(*mine, "Name", QStringLiteral("Renamed"));
+    mine->SongQuery->Post();
+    EXPECT_TRUE(WaitUntil([&] { return names(*theirs) == QStringList{"Renamed"}; }, SeenWithinMs));
+}
