@@ -161,21 +161,32 @@ void SongUsageRecorder::WaitUntilWritten() {
     FWriter.waitForDone();
 }
 
+void SongUsageRecorder::WriteOne(const SongUse& use, bool& counted, QString& failure) {
+    // A connection of this thread's own, for this write only: the pool may change its thread.
+    TConnection connection(QStringLiteral("SongUsage%1").arg(++FConnections));
+    connection.SetConnectionString(FConnectionString);
+    try {
+        connection.Open();
+        counted = SongUsage::Record(connection, use);
+    } catch (const Exception& error) {
+        failure = error.Message();
+    } catch (...) {
+        failure = QStringLiteral("The song usage could not be recorded.");
+    }
+}
+
 void SongUsageRecorder::Write(const SongUse& use) {
     bool counted = false;
     QString failure;
-    {
-        // A connection of this thread's own, for this write only: the pool may change its thread.
-        TConnection connection(QStringLiteral("SongUsage%1").arg(++FConnections));
-        connection.SetConnectionString(FConnectionString);
-        try {
-            connection.Open();
-            counted = SongUsage::Record(connection, use);
-        } catch (const Exception& error) {
-            failure = error.Message();
-        } catch (...) {
-            failure = QStringLiteral("The song usage could not be recorded.");
-        }
+    FWaiting << use;
+    while (!FWaiting.isEmpty()) {
+        counted = false;
+        failure.clear();
+        WriteOne(FWaiting.first(), counted, failure);
+        if (!failure.isEmpty() && IsConnectionLoss(failure) &&
+            ConnectionParams::Parse(FConnectionString).IsPostgres())
+            return; // kept for the next use, when the server may be back
+        FWaiting.removeFirst();
     }
     if (failure.isEmpty()) {
         FFailing = false;

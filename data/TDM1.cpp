@@ -414,7 +414,13 @@ void TDM1::FindSongs(const QString& searchText) {
     SongLocateQuery->Close();
     SongLocateQuery->SetSQL(findSongsSQL(QMConnection->Dialect()));
     SongLocateQuery->SetParam(QStringLiteral("Anm"), QString(u'%' + searchText + u'%'));
-    SongLocateQuery->Open();
+    try {
+        SongLocateQuery->Open();
+    } catch (const EDatabaseError&) {
+        if (FReachable)
+            throw;
+        return; // a server that went away is said once, not at every search
+    }
     letPendingMessagesRun();
     if (SongLocateQuery->IsEmpty())
         return;

@@ -1,10 +1,12 @@
 #include "data/DatabaseError.h"
 #include "data/Song.h"
+#include "data/SongUsage.h"
 #include "data/TDM1.h"
 #include "tests/support/BackendLibrary.h"
 #include "tests/support/ScriptedServices.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -226,4 +228,22 @@ TEST(SharedLibraryMadeByHand, GetsTheTriggerThatAnnouncesChanges) {
     setField(*mine, "Name", QStringLiteral("Renamed"));
     mine->SongQuery->Post();
     EXPECT_TRUE(WaitUntil([&] { return names(*theirs) == QStringList{"Renamed"}; }, SeenWithinMs));
+}
+
+TEST(SharedLibraryUsage, UsesWhileTheServerIsAwayAreKeptQuietlyAndWrittenWhenItIsBack) {
+    BackendLibrary library(Backend::PostgreSQL, {TestLibrary::Song("Amazing Grace")});
+    SongUsageRecorder recorder(library.ConnectionString());
+    QSignalSpy failed(&recorder, &SongUsageRecorder::Failed);
+    const QDateTime sunday(QDate(2026, 12, 13), QTime(10, 0));
+    PgServer::Shared().Stop();
+    recorder.Record({sunday, QStringLiteral("1"), QStringLiteral("Amazing Grace"), {}, {}, {}});
+    recorder.WaitUntilWritten();
+    PgServer::Shared().Start();
+    recorder.Record({sunday.addSecs(3600), {}, QStringLiteral("Not in the library"), {}, {}, {}});
+    recorder.WaitUntilWritten();
+    WaitUntil([] { return false; }, 100);
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(library.Scalar(QStringLiteral("SELECT string_agg(Name, '|' ORDER BY UsedAt) FROM SongUsage"))
+                  .toString(),
+              QStringLiteral("Amazing Grace|Not in the library"));
 }
