@@ -1,7 +1,6 @@
 // Speed of a song library on a PostgreSQL server (one the benchmark starts on this machine) against the same
-// library in a file: opening the data module, a keystroke of the title finder and of the words search, how
-// soon a second program
-// sees a posted change, and moving 10,000 songs to the server and back.
+// library in a file: opening the data module, a keystroke of the title finder and of the words search,
+// "Find", how soon a second program sees a posted change, and moving 10,000 songs to the server and back.
 #include "bench/BenchLibrary.h"
 #include "data/LibraryCopy.h"
 #include "data/TDM1.h"
@@ -58,8 +57,21 @@ void BM_OpenDataModule10k(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDataModule10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Each keystroke of a title typed into the finder asks the library for the first song holding the text.
+// Each keystroke of a title typed into the title finder moves the list to the first song beginning with it.
 void BM_TitleFinderKeystroke10k(benchmark::State& state) {
+    auto dm = open(libraries().ConnectionString(state.range(0) != 0));
+    const QString typed = QStringLiteral("holy river");
+    int i = 0;
+    for (auto _ : state) {
+        dm->SongQuery->LocatePrefix(QStringLiteral("Name"), typed.left(1 + i % typed.size()));
+        ++i;
+    }
+    state.SetLabel(backend(state));
+}
+BENCHMARK(BM_TitleFinderKeystroke10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// "Find": the library is asked for the first song whose name holds the text.
+void BM_FindButton10k(benchmark::State& state) {
     auto dm = open(libraries().ConnectionString(state.range(0) != 0));
     const QString typed = QStringLiteral("holy river");
     int i = 0;
@@ -69,7 +81,7 @@ void BM_TitleFinderKeystroke10k(benchmark::State& state) {
     }
     state.SetLabel(backend(state));
 }
-BENCHMARK(BM_TitleFinderKeystroke10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindButton10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A keystroke of the words search: the file's full-text index, or the server library's songs in memory.
 void BM_WordsSearchKeystroke10k(benchmark::State& state) {
