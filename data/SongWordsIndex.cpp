@@ -248,6 +248,11 @@ QStringList sortedWords(const QString& text) {
 }
 
 // Whether the sorted words hold every word of the search; the last one may be begun only.
+// Equal texts; the same shared text, as the song list hands out at every search, without reading it.
+bool sameText(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 bool holdsAll(const QStringList& sorted, const QStringList& words, bool lastIsPrefix) {
     for (qsizetype w = 0; w < words.size(); ++w) {
         const auto at = std::lower_bound(sorted.begin(), sorted.end(), words[w]);
@@ -263,17 +268,19 @@ bool holdsAll(const QStringList& sorted, const QStringList& words, bool lastIsPr
 } // namespace
 
 void MemoryIndex::Update(const std::vector<Entry>& songs) {
-    std::map<qint64, Indexed> updated;
+    ++FGeneration;
     for (const Entry& song : songs) {
-        auto known = FSongs.find(song.ID);
-        if (known != FSongs.end() && known->second.Name == song.Name && known->second.Verses == song.Verses) {
-            updated.emplace(song.ID, std::move(known->second));
+        Indexed& indexed = FSongs[song.ID];
+        indexed.Seen = FGeneration;
+        if (sameText(indexed.Name, song.Name) && sameText(indexed.Verses, song.Verses) && indexed.Made)
             continue;
-        }
-        QStringList all = sortedWords(song.Name + u'\n' + song.Verses);
-        updated.emplace(song.ID, Indexed{song.Name, song.Verses, sortedWords(song.Name), std::move(all)});
+        indexed.Name = song.Name;
+        indexed.Verses = song.Verses;
+        indexed.TitleWords = sortedWords(song.Name);
+        indexed.AllWords = sortedWords(song.Name + u'\n' + song.Verses);
+        indexed.Made = true;
     }
-    FSongs = std::move(updated);
+    std::erase_if(FSongs, [this](const auto& entry) { return entry.second.Seen != FGeneration; });
 }
 
 std::vector<Hit> MemoryIndex::Search(const QString& text, int limit) const {

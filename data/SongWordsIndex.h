@@ -54,8 +54,11 @@ private:
         QString Verses;
         QStringList TitleWords; // sorted, each once
         QStringList AllWords;   // of the title and the words, sorted, each once
+        bool Made = false;
+        quint64 Seen = 0; // the last update that listed the song
     };
     std::map<qint64, Indexed> FSongs; // by key, the order the file's index lists songs in
+    quint64 FGeneration = 0;
 };
 
 // Lower case without accents: "Señor" -> "senor".
