@@ -1,6 +1,8 @@
 // The whole program on a library on a PostgreSQL server that goes away during the service.
 #include "app/TMainForm.h"
 #include "app/TSongListPanel.h"
+#include "controls/TDBColGrid.h"
+#include "controls/TDBMemoEdit.h"
 #include "data/ConnectionConfig.h"
 #include "data/TDM1.h"
 #include "presentation/LiveSession.h"
@@ -84,4 +86,30 @@ TEST_F(SharedLibraryApp, TheServiceGoesOnWhileTheServerIsAwayWithOneMessage) {
               QStringLiteral("Be Thou My Vision"));
     EXPECT_EQ(services.Messages.Shown.size(), 1) << services.Messages.Shown.join(u'\n').toStdString();
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
+}
+
+TEST_F(SharedLibraryApp, TheSongGridFollowsAnotherComputersChangesAndKeepsItsSong) {
+    StartUp();
+    ShowMainWindow();
+    auto* grid = MainControl<TDBColGrid>("DBColGrid1");
+    ASSERT_TRUE(DM1->SongQuery->Locate(QStringLiteral("Name"), QStringLiteral("Be Thou My Vision")));
+    ASSERT_EQ(grid->currentIndex().row(), 1);
+
+    // Another computer adds a song that sorts first and changes the words of the song shown.
+    server.Exec(
+        QStringLiteral("INSERT INTO Songs (ID, Name, Verses) VALUES (9, 'Abide With Me', 'Verse 1\nFast')"));
+    server.Exec(
+        QStringLiteral("UPDATE Songs SET Verses = 'Verse 1\nNew words' WHERE Name = 'Be Thou My Vision'"));
+    ASSERT_TRUE(WaitUntil([&] { return grid->model()->rowCount() == 3; }, 1000));
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("Abide With Me"));
+    EXPECT_EQ(DM1->SongQuery->FieldByName(QStringLiteral("Name")).AsString(),
+              QStringLiteral("Be Thou My Vision"));
+    EXPECT_TRUE(WaitUntil(
+        [] {
+            return MainControl<TDBMemoEdit>("DBMemoEdit1")->toPlainText() ==
+                   QStringLiteral("Verse 1\nNew words");
+        },
+        1000));
+    EXPECT_TRUE(services.Messages.Errors.isEmpty()) << services.Messages.Errors.join(u'\n').toStdString();
 }
