@@ -48,6 +48,9 @@ const QString KeyedChapterVersesSQL = QStringLiteral(
     "SELECT v.Book, v.Chapter, v.Verse, v.Content FROM temp.VerseKey k CROSS JOIN main.Verse v "
     "ON v.rowid = k.Row WHERE k.Book = :AID AND k.Chapter = :CID ORDER BY v.Book, v.Chapter, v.Verse");
 
+// More changed songs than this are read with the whole list rather than one by one.
+constexpr qsizetype ChangesReadOneByOne = 200;
+
 // Lets repaints happen; keystrokes and clicks wait, so they never re-enter the operation half-way.
 void letPendingMessagesRun() {
     if (QCoreApplication::instance())
@@ -270,7 +273,17 @@ void TDM1::SongChangedElsewhere(const QString& name, QSqlDriver::NotificationSou
     const QString key = payload.toString();
     if (!FChangedSongs.contains(key))
         FChangedSongs << key;
-    ApplySongChanges();
+    // The notices of one transaction come together: they are read once they are all in.
+    if (!FApplyScheduled) {
+        FApplyScheduled = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FApplyScheduled = false;
+                ApplySongChanges();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TDM1::ApplySongChanges() {
@@ -278,6 +291,9 @@ void TDM1::ApplySongChanges() {
         SongQuery->State() != TDataSetState::dsBrowse)
         return;
     try {
+        // Many songs at once (another computer imported a library): the list is read again as a whole.
+        if (FChangedSongs.size() > ChangesReadOneByOne)
+            FReloadWhenIdle = true;
         if (FReloadWhenIdle) {
             FReloadWhenIdle = false;
             FChangedSongs.clear();

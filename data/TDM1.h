@@ -129,6 +129,7 @@ private:
     std::function<QString()> FConnectionString;
     QStringList FChangedSongs;    // keys of songs changed elsewhere, not yet read again
     bool FReloadWhenIdle = false; // changes may have been missed while the server was away
+    bool FApplyScheduled = false;
     bool FReachable = true;
     bool FOpenWhenReachable = false; // the server was away at opening: the library opens once it answers
     QTimer* FReconnectTimer;

@@ -247,3 +247,11 @@ TEST(SharedLibraryUsage, UsesWhileTheServerIsAwayAreKeptQuietlyAndWrittenWhenItI
                   .toString(),
               QStringLiteral("Amazing Grace|Not in the library"));
 }
+
+TEST_F(SharedLibrary, ManySongsAddedAtOnceAreReadWithTheWholeList) {
+    ASSERT_TRUE(theirs->SongQuery->Locate(QStringLiteral("Name"), QStringLiteral("Holy, Holy, Holy")));
+    library.Exec(QStringLiteral("INSERT INTO Songs (ID, Name) SELECT 100 + n, 'Imported ' || n FROM "
+                                "generate_series(1, 500) AS n"));
+    EXPECT_TRUE(WaitUntil([&] { return theirs->SongQuery->RecordCount() == 503; }, SeenWithinMs));
+    EXPECT_EQ(currentName(*theirs), QStringLiteral("Holy, Holy, Holy"));
+}
