@@ -65,7 +65,9 @@ QString TSongInterchange::LibraryFile() const {
     if (!DM1 || !DM1->QMConnection->Connected())
         throw EDatabaseError(QStringLiteral("No song database is open."));
     DM1->SongQuery->CheckBrowseMode(); // a change being typed is stored first
-    return DM1->QMConnection->DatabaseFile();
+    // A server's library is reached by its connection string, on a connection of the run's own.
+    return DM1->QMConnection->IsPostgres() ? DM1->QMConnection->ConnectionString()
+                                           : DM1->QMConnection->DatabaseFile();
 }
 
 QProgressDialog* TSongInterchange::StartProgress(const QString& title, const QString& label) {

@@ -93,15 +93,20 @@ QString ReadConnectionString(const QString& configPath) {
     return settings.value(Key).toString();
 }
 
+// The path goes last and as it is: a ";" in it is read as part of the path.
 QString ConnectionStringFor(const QString& databaseFile) {
     return QStringLiteral("DriverID=SQLite;Database=") + databaseFile;
 }
 
 void WriteDatabasePath(const QString& databaseFile, const QString& configPath) {
+    WriteConnectionString(ConnectionStringFor(databaseFile), configPath);
+}
+
+void WriteConnectionString(const QString& connectionString, const QString& configPath) {
     if (!QDir().mkpath(QFileInfo(configPath).absolutePath()))
         throw Exception(QStringLiteral("Cannot create the folder of %1.").arg(configPath));
     QSettings settings(configPath, confFormat());
-    settings.setValue(Key, ConnectionStringFor(databaseFile));
+    settings.setValue(Key, connectionString);
     settings.sync();
     if (settings.status() != QSettings::NoError)
         throw Exception(QStringLiteral("Cannot write %1.").arg(configPath));

@@ -4,7 +4,8 @@
 
 // The installation configuration: where the song database is. An INI file
 // (<config folder>/quiremark/quiremark.conf) whose [General] key ConnectionString holds
-// "DriverID=SQLite;Database=<full path>".
+// "DriverID=SQLite;Database=<full path>", or "DriverID=PG;Server=...;Database=..." for a library shared
+// through a PostgreSQL server.
 namespace ConnectionConfig {
 
 QString DefaultPath();
@@ -13,6 +14,8 @@ QString ReadConnectionString(const QString& configPath = DefaultPath());
 // Writes the connection string for a song database file; throws Exception when it cannot be written.
 void WriteDatabasePath(const QString& databaseFile, const QString& configPath = DefaultPath());
 QString ConnectionStringFor(const QString& databaseFile);
+// Writes any connection string (a PostgreSQL library's); throws Exception when it cannot be written.
+void WriteConnectionString(const QString& connectionString, const QString& configPath = DefaultPath());
 
 // The group [Remote]: the remote control and stage display served over the local network.
 struct RemoteOptions {

@@ -27,3 +27,6 @@ public:
 // say something ("file is not a database"), plain words for the usual troubles (a lock held by another
 // program, a full disk), never the driver's "Unable to fetch row".
 QString PlainDatabaseReason(const QSqlError& error);
+
+// True for the texts of a connection to a database server that was lost or could not be made.
+bool IsConnectionLoss(const QString& reason);

@@ -1,5 +1,8 @@
 #include "data/SongBackup.h"
 
+#include "data/DatabaseError.h"
+#include "data/LibraryCopy.h"
+#include "data/TConnection.h"
 #include "platform/Exception.h"
 #include "platform/FileSaving.h"
 
@@ -12,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QVariant>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -101,13 +105,16 @@ QString Folder(const QString& databaseFile) {
     return QFileInfo(databaseFile).absolutePath() + QStringLiteral("/backups");
 }
 
-QStringList Copies(const QString& databaseFile) {
+namespace {
+
+// The copies in a backup folder, oldest first.
+QStringList copiesIn(const QString& folderPath) {
     struct Copy {
         QString Name;
         QDateTime Modified;
     };
     std::vector<Copy> copies;
-    const QDir folder(Folder(databaseFile));
+    const QDir folder(folderPath);
     for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("songs-*.db")}, QDir::Files))
         if (isCopyName(file.fileName()))
             copies.push_back({file.fileName(), file.lastModified()});
@@ -125,13 +132,10 @@ QStringList Copies(const QString& databaseFile) {
     return paths;
 }
 
-QString Newest(const QString& databaseFile) {
-    const QStringList copies = Copies(databaseFile);
-    return copies.isEmpty() ? QString() : copies.last();
-}
-
-Result Run(const QString& databaseFile, const QDateTime& now, int keep) {
-    const QString folder = Folder(databaseFile);
+// Writes a copy into the folder unless the library's state is that of the newest copy there, then keeps the
+// newest `keep` copies. copy(part) writes the copy into the file part and gives why it could not.
+Result runInto(const QString& folder, const QString& state,
+               const std::function<QString(const QString&)>& copy, const QDateTime& now, int keep) {
     const auto failed = [&](const QString& why) {
         return Result{{},
                       QStringLiteral("The songs could not be backed up to %1: %2 The songs themselves are "
@@ -141,8 +145,8 @@ Result Run(const QString& databaseFile, const QDateTime& now, int keep) {
     if (!QDir().mkpath(folder))
         return failed(QStringLiteral("the folder cannot be created."));
     removeLeftoverParts(folder);
-    const QString state = sourceState(databaseFile);
-    const QString newest = Newest(databaseFile);
+    const QStringList existing = copiesIn(folder);
+    const QString newest = existing.isEmpty() ? QString() : existing.last();
     const QStringList note = readNote(folder);
     if (!newest.isEmpty() && note.size() >= 2 && note[0] == state && note[1] == QFileInfo(newest).fileName())
         return {};
@@ -157,21 +161,83 @@ Result Run(const QString& databaseFile, const QDateTime& now, int keep) {
     // Written under another name and renamed when complete, so a copy cut short never counts as one.
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
-    const QString error = vacuumInto(databaseFile, part);
+    const QString error = copy(part);
     if (!error.isEmpty()) {
         QFile::remove(part);
-        return failed(error + u'.');
+        return failed(error.endsWith(u'.') ? error : error + u'.');
     }
     if (!QFile::rename(part, target)) {
         QFile::remove(part);
         return failed(QStringLiteral("the copy cannot be renamed to %1.").arg(QFileInfo(target).fileName()));
     }
     writeNote(folder, state, QFileInfo(target).fileName());
-    QStringList copies = Copies(databaseFile);
+    QStringList copies = copiesIn(folder);
     copies.removeAll(target); // the copy just made is never the one to go
     while (copies.size() >= std::max(keep, 1))
         QFile::remove(copies.takeFirst());
     return {target, {}};
+}
+
+// What the server's library holds, in a few bytes: a digest of every row of its three tables.
+QString serverState(const QSqlDatabase& db) {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral(
+            "SELECT (SELECT md5(coalesce(string_agg(s::text, ',' ORDER BY s.ID), '')) FROM Songs s) || "
+            "(SELECT md5(coalesce(string_agg(m::text, ',' ORDER BY m.Code), '')) FROM MainSys m) || "
+            "(SELECT md5(coalesce(string_agg(r::text, ',' ORDER BY r.RefCode), '')) FROM QMRef r)")) ||
+        !query.next())
+        return {};
+    return query.value(0).toString();
+}
+
+} // namespace
+
+QStringList Copies(const QString& databaseFile) {
+    return copiesIn(Folder(databaseFile));
+}
+
+QString Newest(const QString& databaseFile) {
+    const QStringList copies = Copies(databaseFile);
+    return copies.isEmpty() ? QString() : copies.last();
+}
+
+Result Run(const QString& databaseFile, const QDateTime& now, int keep) {
+    return runInto(
+        Folder(databaseFile), sourceState(databaseFile),
+        [&databaseFile](const QString& part) { return vacuumInto(databaseFile, part); }, now, keep);
+}
+
+QString SharedFolder(const QString& dataLocation) {
+    if (dataLocation.trimmed().isEmpty())
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+               QStringLiteral("/quiremark/backups");
+    return QFileInfo(QDir::cleanPath(dataLocation.trimmed())).absolutePath() + QStringLiteral("/backups");
+}
+
+Result RunShared(const QString& connectionString, const QString& folder, const QDateTime& now, int keep) {
+    static QAtomicInt counter;
+    TConnection server(QStringLiteral("shared-backup#%1").arg(counter.fetchAndAddRelaxed(1)));
+    server.SetConnectionString(connectionString);
+    try {
+        server.Open(true);
+    } catch (const EDatabaseError& error) {
+        return {{},
+                QStringLiteral("The songs could not be backed up to %1: %2")
+                    .arg(QDir::toNativeSeparators(folder), error.Message())};
+    }
+    // An unreadable state only means one more copy.
+    const QString state = serverState(server.Database());
+    return runInto(
+        folder, state.isEmpty() ? now.toString(Qt::ISODate) : state,
+        [&server](const QString& part) {
+            try {
+                LibraryCopy::CopyToFile(server.Database(), server.DatabaseFile(), part);
+            } catch (const EDatabaseError& error) {
+                return error.Message();
+            }
+            return QString();
+        },
+        now, keep);
 }
 
 bool IsDamage(const QString& message) {
@@ -211,6 +277,14 @@ TSongBackup::~TSongBackup() {
 }
 
 void TSongBackup::Start(const QString& databaseFile) {
+    Start([databaseFile] { return SongBackup::Run(databaseFile); });
+}
+
+void TSongBackup::StartShared(const QString& connectionString, const QString& folder) {
+    Start([connectionString, folder] { return SongBackup::RunShared(connectionString, folder); });
+}
+
+void TSongBackup::Start(std::function<SongBackup::Result()> job) {
     if (Running())
         return;
     auto* watcher = new QFutureWatcher<SongBackup::Result>(this);
@@ -218,14 +292,14 @@ void TSongBackup::Start(const QString& databaseFile) {
         watcher->deleteLater();
         emit Finished(watcher->result());
     });
-    FRun = QtConcurrent::run(&FPool, [databaseFile, worker = FWorker] {
+    FRun = QtConcurrent::run(&FPool, [job = std::move(job), worker = FWorker] {
         {
             const QMutexLocker locker(&worker->Lock);
             worker->Thread = pthread_self();
             worker->Running = true;
             setPolicy(worker->Thread, SCHED_IDLE);
         }
-        SongBackup::Result result = SongBackup::Run(databaseFile);
+        SongBackup::Result result = job();
         const QMutexLocker locker(&worker->Lock);
         setPolicy(worker->Thread, SCHED_OTHER);
         worker->Running = false;

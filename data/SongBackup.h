@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <functional>
 #include <memory>
 #include <pthread.h>
 
@@ -34,6 +35,14 @@ QString Newest(const QString& databaseFile);
 Result Run(const QString& databaseFile, const QDateTime& now = QDateTime::currentDateTime(),
            int keep = KeptCopies);
 
+// The backup folder of a library on a PostgreSQL server: backups/ beside the program's data folder (the
+// PROGRAMDATA setting), or in the user's data folder when there is none.
+QString SharedFolder(const QString& dataLocation);
+// Writes a plain SQLite copy of a server's library (its three tables) into the folder, named and kept as the
+// copies of a file are; no copy while the library is as it was at the newest one. Never changes the library.
+Result RunShared(const QString& connectionString, const QString& folder,
+                 const QDateTime& now = QDateTime::currentDateTime(), int keep = KeptCopies);
+
 // True for the driver texts of a damaged database file, where a backup is the way back.
 bool IsDamage(const QString& message);
 // Tells the operator where the newest copy is and how to use it; empty when there is none.
@@ -51,6 +60,7 @@ public:
     ~TSongBackup() override;
 
     void Start(const QString& databaseFile);
+    void StartShared(const QString& connectionString, const QString& folder);
     bool Running() const;
     void WaitForFinished();
 
@@ -58,6 +68,8 @@ signals:
     void Finished(const SongBackup::Result& result);
 
 private:
+    void Start(std::function<SongBackup::Result()> job);
+
     // The thread a backup runs on, while it runs.
     struct Worker {
         QMutex Lock;

@@ -33,10 +33,7 @@ QSqlQuery executed(const TConnection& connection, const QString& sql, const QVar
 }
 
 bool hasTable(const TConnection& connection) {
-    return executed(connection,
-                    QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {Table},
-                    Reading)
-        .next();
+    return connection.Dialect().HasTable(connection.Database(), Table);
 }
 
 // A CSV field: quoted when it holds a comma, a quote or a line break, quotes doubled.
@@ -52,10 +49,9 @@ QString csvField(const QString& value) {
 } // namespace
 
 void EnsureTable(const TConnection& connection) {
-    connection.Execute(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, UsedAt TEXT NOT NULL, "
-                       "SongKey TEXT, Name TEXT, Label TEXT, Author TEXT, Copyright TEXT)")
-            .arg(Table));
+    connection.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID %2, UsedAt TEXT NOT NULL, "
+                                      "SongKey TEXT, Name TEXT, Label TEXT, Author TEXT, Copyright TEXT)")
+                           .arg(Table, connection.Dialect().AutoKey()));
     connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1UsedAt ON %1 (UsedAt)").arg(Table));
 }
 
@@ -165,21 +161,32 @@ void SongUsageRecorder::WaitUntilWritten() {
     FWriter.waitForDone();
 }
 
+void SongUsageRecorder::WriteOne(const SongUse& use, bool& counted, QString& failure) {
+    // A connection of this thread's own, for this write only: the pool may change its thread.
+    TConnection connection(QStringLiteral("SongUsage%1").arg(++FConnections));
+    connection.SetConnectionString(FConnectionString);
+    try {
+        connection.Open();
+        counted = SongUsage::Record(connection, use);
+    } catch (const Exception& error) {
+        failure = error.Message();
+    } catch (...) {
+        failure = QStringLiteral("The song usage could not be recorded.");
+    }
+}
+
 void SongUsageRecorder::Write(const SongUse& use) {
     bool counted = false;
     QString failure;
-    {
-        // A connection of this thread's own, for this write only: the pool may change its thread.
-        TConnection connection(QStringLiteral("SongUsage%1").arg(++FConnections));
-        connection.SetConnectionString(FConnectionString);
-        try {
-            connection.Open();
-            counted = SongUsage::Record(connection, use);
-        } catch (const Exception& error) {
-            failure = error.Message();
-        } catch (...) {
-            failure = QStringLiteral("The song usage could not be recorded.");
-        }
+    FWaiting << use;
+    while (!FWaiting.isEmpty()) {
+        counted = false;
+        failure.clear();
+        WriteOne(FWaiting.first(), counted, failure);
+        if (!failure.isEmpty() && IsConnectionLoss(failure) &&
+            ConnectionParams::Parse(FConnectionString).IsPostgres())
+            return; // kept for the next use, when the server may be back
+        FWaiting.removeFirst();
     }
     if (failure.isEmpty()) {
         FFailing = false;

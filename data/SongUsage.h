@@ -57,6 +57,8 @@ QString CcliNumber(const QString& label);
 
 // Writes uses off the user-interface thread, through a connection of its own to the song database, so that
 // going live never waits for the disk. A failed write is told once through Failed, until a write succeeds.
+// Uses that cannot be written because a library's server is away are kept, written before the next use, and
+// not told: the data module says once that the server is away.
 class SongUsageRecorder : public QObject {
     Q_OBJECT
 public:
@@ -76,9 +78,11 @@ signals:
 
 private:
     void Write(const SongUse& use);
+    void WriteOne(const SongUse& use, bool& counted, QString& failure);
 
     QString FConnectionString;
     QThreadPool FWriter; // one thread: uses are written in the order they came
     std::atomic<bool> FFailing{false};
     std::atomic<int> FConnections{0};
+    QVector<SongUse> FWaiting; // uses kept while the server is away; only the writer thread touches it
 };

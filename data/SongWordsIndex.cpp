@@ -238,4 +238,81 @@ std::vector<Hit> Search(const QSqlDatabase& db, const QString& text, int limit) 
     return hits;
 }
 
+namespace {
+
+QStringList sortedWords(const QString& text) {
+    QStringList words = Words(text);
+    words.sort();
+    words.removeDuplicates();
+    return words;
+}
+
+// Whether the sorted words hold every word of the search; the last one may be begun only.
+// Equal texts; the same shared text, as the song list hands out at every search, without reading it.
+bool sameText(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool holdsAll(const QStringList& sorted, const QStringList& words, bool lastIsPrefix) {
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), words[w]);
+        if (at == sorted.end())
+            return false;
+        const bool found = w + 1 == words.size() && lastIsPrefix ? at->startsWith(words[w]) : *at == words[w];
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void MemoryIndex::Update(const std::vector<Entry>& songs) {
+    ++FGeneration;
+    for (const Entry& song : songs) {
+        Indexed& indexed = FSongs[song.ID];
+        indexed.Seen = FGeneration;
+        if (sameText(indexed.Name, song.Name) && sameText(indexed.Verses, song.Verses) && indexed.Made)
+            continue;
+        indexed.Name = song.Name;
+        indexed.Verses = song.Verses;
+        indexed.TitleWords = sortedWords(song.Name);
+        indexed.AllWords = sortedWords(song.Name + u'\n' + song.Verses);
+        indexed.Made = true;
+    }
+    std::erase_if(FSongs, [this](const auto& entry) { return entry.second.Seen != FGeneration; });
+}
+
+std::vector<Hit> MemoryIndex::Search(const QString& text, int limit) const {
+    const QStringList words = Words(text);
+    if (words.isEmpty())
+        return {};
+    const bool typing = !text.back().isSpace() && !text.back().isPunct() && words.last().size() > 1;
+    std::vector<Hit> hits;
+    QSet<qint64> found;
+    // Best first, as in the file's index: songs whose title holds the words, then the others by their line.
+    for (const auto& [id, song] : FSongs) {
+        if (int(hits.size()) >= limit)
+            break;
+        if (!holdsAll(song.TitleWords, words, typing))
+            continue;
+        found.insert(id);
+        hits.push_back({id, song.Name, matchingLine(song.Verses, words, typing).Line});
+    }
+    std::vector<std::pair<Hit, int>> others;
+    for (const auto& [id, song] : FSongs) {
+        if (int(hits.size() + others.size()) >= limit)
+            break;
+        if (found.contains(id) || !holdsAll(song.AllWords, words, typing))
+            continue;
+        const LineFound line = matchingLine(song.Verses, words, typing);
+        others.push_back({{id, song.Name, line.Line}, line.Match});
+    }
+    std::stable_sort(others.begin(), others.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (auto& [hit, match] : others)
+        hits.push_back(std::move(hit));
+    return hits;
+}
+
 } // namespace SongWordsIndex

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 // The full-text index of the songs' titles and words (SQLite FTS5, letter case and accents folded away),
@@ -31,6 +32,34 @@ struct Hit {
 // of them. An empty text, or one without a letter or
 // digit, finds nothing. Throws EDatabaseError when the index cannot be read.
 std::vector<Hit> Search(const QSqlDatabase& db, const QString& text, int limit = 50);
+
+// The same search over songs held in memory, for a library without SQLite's full-text tables (one on a
+// PostgreSQL server, whose songs the data module holds whole). Each song's words are folded once and again
+// only when its title or words change.
+class MemoryIndex {
+public:
+    struct Entry {
+        qint64 ID;
+        QString Name;
+        QString Verses;
+    };
+    // Brings the index up to the songs: songs new or changed are indexed, songs gone are dropped.
+    void Update(const std::vector<Entry>& songs);
+    // As Search above.
+    std::vector<Hit> Search(const QString& text, int limit = 50) const;
+
+private:
+    struct Indexed {
+        QString Name;
+        QString Verses;
+        QStringList TitleWords; // sorted, each once
+        QStringList AllWords;   // of the title and the words, sorted, each once
+        bool Made = false;
+        quint64 Seen = 0; // the last update that listed the song
+    };
+    std::map<qint64, Indexed> FSongs; // by key, the order the file's index lists songs in
+    quint64 FGeneration = 0;
+};
 
 // Lower case without accents: "Señor" -> "senor".
 QString Folded(QStringView text);

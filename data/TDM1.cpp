@@ -7,7 +7,10 @@
 #include "platform/TextUtils.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QSqlQuery>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 TDM1* DM1 = nullptr;
 
@@ -15,7 +18,15 @@ namespace {
 
 const QString SongsSQL = QStringLiteral("select * from Songs order by Name ");
 const QString RefSQL = QStringLiteral("select * from QMRef order by RefCode ");
-const QString FindSongsSQL = QStringLiteral("select ID, Name from Songs where Name like :Anm order by Name ");
+// The songs whose name holds the text, letter case aside, in the order of the list.
+QString findSongsSQL(const SqlDialect& dialect) {
+    return QStringLiteral("select ID, Name from Songs where Name %1 :Anm order by Name%2 ")
+        .arg(dialect.Like(), dialect.ByCodes());
+}
+
+// The texts of a song the list need not hold: read when the song is looked at. A library on a server is
+// held whole, so it stays usable while the server is away.
+const QString SongLazyFields = QStringLiteral("Label;Author;Licence;Copyright;Verses;Background");
 
 const QString KeyBackground = QStringLiteral("BACKGROUND");
 const QString KeyProgramData = QStringLiteral("PROGRAMDATA");
@@ -36,6 +47,9 @@ const QString KeyedChaptersSQL =
 const QString KeyedChapterVersesSQL = QStringLiteral(
     "SELECT v.Book, v.Chapter, v.Verse, v.Content FROM temp.VerseKey k CROSS JOIN main.Verse v "
     "ON v.rowid = k.Row WHERE k.Book = :AID AND k.Chapter = :CID ORDER BY v.Book, v.Chapter, v.Verse");
+
+// More changed songs than this are read with the whole list rather than one by one.
+constexpr qsizetype ChangesReadOneByOne = 200;
 
 // Lets repaints happen; keystrokes and clicks wait, so they never re-enter the operation half-way.
 void letPendingMessagesRun() {
@@ -112,7 +126,7 @@ TDM1::TDM1(std::function<QString()> connectionString, QObject* parent)
     SongQuery->SetUpdateOptions({true, true, true, true});
     // The list shows names only: the other texts of a song are read when the song is looked at, not held
     // for the whole list (nor read for it at start-up).
-    SongQuery->SetLazyFieldNames(QStringLiteral("Label;Author;Licence;Copyright;Verses;Background"));
+    SongQuery->SetLazyFieldNames(SongLazyFields);
     SongQuery->SetOnNewRecord([this](TQuery& dataSet) { SongQueryNewRecord(dataSet); });
     SongLocateQuery = new TQuery(QStringLiteral("SongLocateQuery"), QMConnection, this);
     SongLocateQuery->SetUpdateOptions(TUpdateOptions::ReadOnly());
@@ -128,6 +142,16 @@ TDM1::TDM1(std::function<QString()> connectionString, QObject* parent)
     for (TQuery* bibleQuery : {BibleQuery, BookQuery, VerseQuery})
         bibleQuery->SetUpdateOptions(TUpdateOptions::ReadOnly());
     DataSource1 = new TDataSource(QStringLiteral("DataSource1"), VerseQuery, this);
+
+    FReconnectTimer = new QTimer(this);
+    FReconnectTimer->setInterval(ReconnectIntervalMs);
+    connect(FReconnectTimer, &QTimer::timeout, this, &TDM1::TryReconnect);
+    QMConnection->SetOnConnectionLost([this] { LibraryLost(); });
+    // Changes heard of during an edit are read once it is posted or cancelled, after the post has settled.
+    connect(SongQuery, &TQuery::stateChanged, this, [this] {
+        if (!FChangedSongs.isEmpty() || FReloadWhenIdle)
+            QMetaObject::invokeMethod(this, &TDM1::ApplySongChanges, Qt::QueuedConnection);
+    });
 
     Backup = new TSongBackup(this);
     connect(Backup, &TSongBackup::Finished, this, [](const SongBackup::Result& result) {
@@ -146,12 +170,17 @@ void TDM1::DataModuleCreate() {
 }
 
 void TDM1::CloseSongDatabase() {
+    FReconnectTimer->stop();
+    FReachable = true;
+    FChangedSongs.clear();
     for (TQuery* query : {IncrementKey, ReferenceQuery, RefQuery, SongQuery, SongLocateQuery})
         query->Close();
     QMConnection->Close();
 }
 
 void TDM1::OpenTables() {
+    FOpenWhenReachable = false;
+    FReconnectTimer->stop();
     if (QMConnection->Connected())
         CloseSongDatabase();
     QMConnection->SetConnectionString(QString());
@@ -163,9 +192,19 @@ void TDM1::OpenTables() {
         OpenSongDatabase();
     } catch (const EDatabaseError& error) {
         // A damaged file: point the operator at the newest copy; nothing is restored without them.
-        const QString file = ConnectionParams::Parse(connectionString).Database;
-        const QString hint =
-            SongBackup::IsDamage(error.Message()) ? SongBackup::RestoreHint(file) : QString();
+        const ConnectionParams params = ConnectionParams::Parse(connectionString);
+        if (params.IsPostgres() && IsConnectionLoss(error.Message())) {
+            // The server is away at start-up: the library opens by itself once it answers.
+            FOpenWhenReachable = true;
+            FReconnectTimer->start();
+            throw EDatabaseError(
+                error.Message() +
+                QStringLiteral(" The program keeps trying and opens the songs once it answers."));
+        }
+        const QString file = params.Database;
+        const QString hint = params.IsSQLite() && SongBackup::IsDamage(error.Message())
+                                 ? SongBackup::RestoreHint(file)
+                                 : QString();
         if (hint.isEmpty())
             throw;
         throw EDatabaseError(error.Message() + QStringLiteral("\n\n") + hint);
@@ -173,7 +212,11 @@ void TDM1::OpenTables() {
 }
 
 void TDM1::StartBackup() {
-    if (QMConnection->Connected())
+    if (!QMConnection->Connected())
+        return;
+    if (QMConnection->IsPostgres())
+        Backup->StartShared(QMConnection->ConnectionString(), SongBackup::SharedFolder(FDataLocation));
+    else
         Backup->Start(QMConnection->DatabaseFile());
 }
 
@@ -190,11 +233,154 @@ void TDM1::OpenSongDatabase() {
         CloseSongDatabase();
         throw;
     }
+    const bool shared = QMConnection->IsPostgres();
+    SongQuery->SetLazyFieldNames(shared ? QString() : SongLazyFields);
     // The songs table is only read for it; a library that cannot have one still opens.
-    FWordsIndex = SongWordsIndex::Ensure(QMConnection->Database());
+    FWordsIndex = !shared && SongWordsIndex::Ensure(QMConnection->Database());
     ReadSettings();
     RefreshSongs();
     RefreshReferences();
+    FReachable = true;
+    FChangedSongs.clear();
+    ListenForSongChanges();
+}
+
+void TDM1::ListenForSongChanges() {
+    if (!QMConnection->IsPostgres())
+        return;
+    // A library made on the server by other means may lack the trigger that announces changes: it is made
+    // where this user may, and the program works without it otherwise (others' changes then show on
+    // reopening).
+    QSqlQuery notices(QMConnection->Database());
+    if (notices.exec(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgname = 'songnotice'")) &&
+        notices.next() && notices.value(0).toInt() == 0) {
+        notices.finish();
+        for (const QString& statement : QMConnection->Dialect().CreateSongNotices())
+            if (!notices.exec(statement))
+                break;
+    }
+    QSqlDriver* driver = QMConnection->Database().driver();
+    if (!driver->subscribedToNotifications().contains(SqlDialect::SongChannel()))
+        driver->subscribeToNotification(SqlDialect::SongChannel());
+    connect(driver, &QSqlDriver::notification, this, &TDM1::SongChangedElsewhere, Qt::UniqueConnection);
+}
+
+void TDM1::SongChangedElsewhere(const QString& name, QSqlDriver::NotificationSource source,
+                                const QVariant& payload) {
+    // This program's own changes are in its list already.
+    if (name != SqlDialect::SongChannel() || source == QSqlDriver::SelfSource)
+        return;
+    const QString key = payload.toString();
+    if (!FChangedSongs.contains(key))
+        FChangedSongs << key;
+    // The notices of one transaction come together: they are read once they are all in.
+    if (!FApplyScheduled) {
+        FApplyScheduled = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FApplyScheduled = false;
+                ApplySongChanges();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TDM1::ApplySongChanges() {
+    if (!QMConnection->Connected() || !FReachable || !SongQuery->Active() ||
+        SongQuery->State() != TDataSetState::dsBrowse)
+        return;
+    try {
+        // Many songs at once (another computer imported a library): the list is read again as a whole.
+        if (FChangedSongs.size() > ChangesReadOneByOne)
+            FReloadWhenIdle = true;
+        if (FReloadWhenIdle) {
+            FReloadWhenIdle = false;
+            FChangedSongs.clear();
+            SongQuery->Refresh();
+            return;
+        }
+        while (!FChangedSongs.isEmpty()) {
+            if (!SongQuery->RefreshRow(FChangedSongs.first().toLongLong()))
+                return;
+            FChangedSongs.removeFirst();
+        }
+    } catch (const EDatabaseError& error) {
+        // A lost server has been reported once already, and the list is read again on reconnecting.
+        if (FReachable)
+            Messages().ShowError(error.Message());
+    }
+}
+
+void TDM1::LibraryLost() {
+    if (!FReachable)
+        return;
+    FReachable = false;
+    FReloadWhenIdle = true;
+    FReconnectTimer->start();
+    // Said once, after the statement that found out has ended.
+    const QString library = QMConnection->DatabaseFile();
+    QMetaObject::invokeMethod(
+        this,
+        [library] {
+            Messages().ShowMessage(
+                QStringLiteral(
+                    "The song library %1 cannot be reached. The schedule, preview, live column and "
+                    "display keep working with the songs already listed; the program reconnects by "
+                    "itself when the server is back.")
+                    .arg(library));
+        },
+        Qt::QueuedConnection);
+}
+
+void TDM1::TryReconnect() {
+    if (!QMConnection->Connected() && !FOpenWhenReachable) {
+        FReconnectTimer->stop();
+        return;
+    }
+    if (FReconnectProbe.isRunning())
+        return;
+    // Whether the server answers is asked off the user-interface thread: a server that is away may keep a
+    // connection waiting for seconds, and the service goes on meanwhile.
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (!watcher->result())
+            return;
+        if (FOpenWhenReachable) {
+            FOpenWhenReachable = false;
+            FReconnectTimer->stop();
+            try {
+                OpenSongDatabase();
+                StartBackup();
+            } catch (const Exception& error) {
+                Messages().ShowError(error.Message());
+            }
+            return;
+        }
+        if (FReachable || !QMConnection->Connected())
+            return;
+        try {
+            QMConnection->Reconnect();
+        } catch (const EDatabaseError&) {
+            return; // tried again at the next tick
+        }
+        FReconnectTimer->stop();
+        FReachable = true;
+        ListenForSongChanges();
+        ApplySongChanges();
+    });
+    FReconnectProbe = QtConcurrent::run([connectionString = QMConnection->ConnectionString()] {
+        TConnection probe(QStringLiteral("ReconnectProbe"));
+        probe.SetConnectionString(connectionString);
+        try {
+            probe.Open(true);
+        } catch (const EDatabaseError&) {
+            return false;
+        }
+        return true;
+    });
+    watcher->setFuture(FReconnectProbe);
 }
 
 void TDM1::ReadSettings() {
@@ -239,12 +425,18 @@ void TDM1::RefreshReferences() {
 }
 
 void TDM1::FindSongs(const QString& searchText) {
-    if (!QMConnection->Connected())
+    if (!QMConnection->Connected() || !FReachable)
         return;
     SongLocateQuery->Close();
-    SongLocateQuery->SetSQL(FindSongsSQL);
+    SongLocateQuery->SetSQL(findSongsSQL(QMConnection->Dialect()));
     SongLocateQuery->SetParam(QStringLiteral("Anm"), QString(u'%' + searchText + u'%'));
-    SongLocateQuery->Open();
+    try {
+        SongLocateQuery->Open();
+    } catch (const EDatabaseError&) {
+        if (FReachable)
+            throw;
+        return; // a server that went away is said once, not at every search
+    }
     letPendingMessagesRun();
     if (SongLocateQuery->IsEmpty())
         return;
@@ -253,7 +445,23 @@ void TDM1::FindSongs(const QString& searchText) {
 }
 
 std::vector<SongWordsIndex::Hit> TDM1::FindWords(const QString& text, int limit) {
-    if (!QMConnection->Connected() || !FWordsIndex)
+    if (!QMConnection->Connected())
+        return {};
+    if (QMConnection->IsPostgres() && SongQuery->Active()) {
+        // The list holds the server's songs whole: they are searched where they are, server or no server.
+        std::vector<SongWordsIndex::MemoryIndex::Entry> songs;
+        songs.reserve(SongQuery->RecordCount());
+        const int id = SongQuery->FieldIndex(QStringLiteral("ID"));
+        const int name = SongQuery->FieldIndex(QStringLiteral("Name"));
+        const int verses = SongQuery->FieldIndex(QStringLiteral("Verses"));
+        for (int row = 0; row < SongQuery->RecordCount(); ++row)
+            songs.push_back({SongQuery->ValueAt(row, id).toLongLong(),
+                             SongQuery->ValueAt(row, name).toString(),
+                             SongQuery->ValueAt(row, verses).toString()});
+        FWordsMemory.Update(songs);
+        return FWordsMemory.Search(text, limit);
+    }
+    if (!FWordsIndex)
         return {};
     return SongWordsIndex::Search(QMConnection->Database(), text, limit);
 }
@@ -282,8 +490,9 @@ int TDM1::NewKey(const QString& aCode) {
 int TDM1::GetNextKey(const QString& aTable, const QString& aKeyField, const QString& aCounterField,
                      const QString& aKey) {
     IncrementKey->Close();
+    // The counter row stays locked until the new value is stored, so two programs never read the same one.
     IncrementKey->SetSQL(QStringLiteral("Select * from ") + aTable + QStringLiteral(" WHERE ") + aKeyField +
-                         QStringLiteral(" = :AKy "));
+                         QStringLiteral(" = :AKy ") + QMConnection->Dialect().ForUpdate());
     IncrementKey->SetParam(QStringLiteral("AKy"), aKey);
     // Read and increment under one write lock, so two programs sharing the file never get the same key.
     TWriteTransaction transaction(*QMConnection);

@@ -6,7 +6,10 @@
 #include "data/TDataSource.h"
 #include "data/TQuery.h"
 
+#include <QFuture>
 #include <QObject>
+#include <QSqlDriver>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -14,6 +17,8 @@
 // the song finder and the settings with their in-memory copies; and the Bible database's connection
 // and queries.
 struct Song;
+
+class QTimer;
 
 class TDM1 : public QObject {
     Q_OBJECT
@@ -33,8 +38,9 @@ public:
     // Moves SongQuery to the first song, in the database's order by name, whose name contains the text.
     void FindSongs(const QString& searchText);
 
-    // Songs found by the words of their title and text, best first (the words index); none while the
-    // database is closed or has no index.
+    // Songs found by the words of their title and text, best first (the words index; for a library on a
+    // server, the same search over the songs in memory); none while the database is closed or a file has no
+    // index.
     std::vector<SongWordsIndex::Hit> FindWords(const QString& text, int limit = 25);
     // Moves SongQuery to the song with the key; false when the list has no such song.
     bool LocateSong(qint64 key);
@@ -42,6 +48,12 @@ public:
     void ReloadSongs();
     // New-row rule of SongQuery: gives the row the next song key or throws EBlankDataInvalid.
     void SongQueryNewRecord(TQuery& dataSet);
+
+    // A library on a server: false from the moment it cannot be reached until the program has reconnected
+    // by itself. The song list stays as last read meanwhile.
+    bool LibraryReachable() const { return FReachable; }
+    // How often a lost server is tried again.
+    static constexpr int ReconnectIntervalMs = 1000;
 
     // Settings.
     const QString& DefaultBackground() const { return FDefaultBackground; }
@@ -101,11 +113,28 @@ private:
     // Stores a value in the settings row of the key; false when there is no such row.
     bool StoreSetting(const QString& key, const QString& value);
     void CloseBibleDatabase();
+    // Hears of songs other programs post, add and delete on a shared library.
+    void ListenForSongChanges();
+    void SongChangedElsewhere(const QString& name, QSqlDriver::NotificationSource source,
+                              const QVariant& payload);
+    // Brings the changes heard of into the song list, unless a song is being edited or added there: then
+    // they wait for the edit to end, so nothing being typed is replaced.
+    void ApplySongChanges();
+    void LibraryLost();
+    void TryReconnect();
     // Gives a Bible without an index by book and chapter one in memory, so that no chapter chosen reads
     // the whole file.
     void IndexVerses();
 
     std::function<QString()> FConnectionString;
+    QStringList FChangedSongs;    // keys of songs changed elsewhere, not yet read again
+    bool FReloadWhenIdle = false; // changes may have been missed while the server was away
+    bool FApplyScheduled = false;
+    bool FReachable = true;
+    bool FOpenWhenReachable = false; // the server was away at opening: the library opens once it answers
+    QTimer* FReconnectTimer;
+    SongWordsIndex::MemoryIndex FWordsMemory; // the words search of a library on a server
+    QFuture<bool> FReconnectProbe;            // whether the lost server answers again
     std::unique_ptr<TConnection> FSongConnection;
     std::unique_ptr<TConnection> FBibleConnection;
 

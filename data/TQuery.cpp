@@ -25,12 +25,6 @@ const QRegularExpression& updatableShape() {
     return shape;
 }
 
-QString quoted(const QString& identifier) {
-    QString escaped = identifier;
-    escaped.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + escaped + u'"';
-}
-
 bool isNumber(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -138,19 +132,24 @@ void TQuery::Open() {
     const bool wantsChanges =
         FUpdateOptions.EnableInsert || FUpdateOptions.EnableUpdate || FUpdateOptions.EnableDelete;
     FUpdateTable = match.hasMatch() && wantsChanges ? match.captured(1) : QString();
+    FDialect = FConnection->Dialect();
+    // A table whose rows have no lasting name can only be read.
+    FRowKey = FUpdateTable.isEmpty() ? QString() : FDialect.RowKey(FConnection->Database(), FUpdateTable);
+    if (FRowKey.isEmpty())
+        FUpdateTable.clear();
     // Lazy fields are selected as empty values and read from the table when first asked for.
     QString selectList = QStringLiteral("*");
     FLazyFields.clear();
     if (!FUpdateTable.isEmpty() && !FLazyFieldNames.isEmpty()) {
         const QStringList lazyNames = FLazyFieldNames.split(u';', Qt::SkipEmptyParts);
-        const QSqlRecord columns = FConnection->Database().record(FUpdateTable);
+        const QSqlRecord columns = FConnection->Database().record(FDialect.CatalogName(FUpdateTable));
         QStringList parts;
         for (int i = 0; i < columns.count(); ++i) {
             const QString name = columns.fieldName(i);
             const bool lazy = std::any_of(lazyNames.begin(), lazyNames.end(), [&](const QString& lazyName) {
                 return lazyName.trimmed().compare(name, Qt::CaseInsensitive) == 0;
             });
-            parts << (lazy ? QStringLiteral("NULL as %1").arg(quoted(name)) : quoted(name));
+            parts << (lazy ? QStringLiteral("NULL as %1").arg(FDialect.Quoted(name)) : FDialect.Quoted(name));
             if (lazy)
                 FLazyFields << i;
         }
@@ -161,8 +160,8 @@ void TQuery::Open() {
     }
     const QString sql = FUpdateTable.isEmpty()
                             ? FSQL
-                            : QStringLiteral("select rowid as %1, %2 from %3%4")
-                                  .arg(RowIdAlias, selectList, FUpdateTable, match.captured(2));
+                            : QStringLiteral("select %1 as %2, %3 from %4%5")
+                                  .arg(FRowKey, RowIdAlias, selectList, FUpdateTable, match.captured(2));
 
     QSqlQuery query(FConnection->Database());
     query.setForwardOnly(true);
@@ -179,7 +178,7 @@ void TQuery::Open() {
     const int firstField = FUpdateTable.isEmpty() ? 0 : 1;
     FFieldNames.clear();
     for (int i = firstField; i < record.count(); ++i)
-        FFieldNames << record.fieldName(i);
+        FFieldNames << SqlDialect::Spelled(record.fieldName(i));
     const int fieldCount = static_cast<int>(FFieldNames.size());
 
     FRows.clear();
@@ -187,7 +186,7 @@ void TQuery::Open() {
     while ((FMaxRecords == 0 || static_cast<int>(FRows.size()) < FMaxRecords) && query.next()) {
         Row row;
         if (firstField == 1)
-            row.RowId = query.value(0).toLongLong();
+            row.Key = query.value(0);
         row.LazyLoaded = !lazy;
         row.Values.reserve(fieldCount);
         for (int i = 0; i < fieldCount; ++i)
@@ -224,13 +223,18 @@ void TQuery::Close() {
 void TQuery::Refresh() {
     RequireActive();
     CheckBrowseMode();
-    const qint64 currentRowId = FRows.empty() ? -1 : FRows[FCurrent].RowId;
+    const QVariant currentKey = FRows.empty() ? QVariant() : FRows[FCurrent].Key;
     const int currentIndex = FCurrent;
     FState = TDataSetState::dsInactive; // Open reads the rows again; the links hear it as opened
-    Open();
-    auto found =
-        std::find_if(FRows.begin(), FRows.end(), [&](const Row& r) { return r.RowId == currentRowId; });
-    if (currentRowId >= 0 && found != FRows.end())
+    try {
+        Open();
+    } catch (...) {
+        FState = TDataSetState::dsBrowse; // the rows read before stay, as they were
+        throw;
+    }
+    auto found = std::find_if(FRows.begin(), FRows.end(),
+                              [&](const Row& r) { return !currentKey.isNull() && r.Key == currentKey; });
+    if (found != FRows.end())
         FCurrent = static_cast<int>(found - FRows.begin());
     else
         FCurrent = std::clamp(currentIndex, 0, std::max(0, RecordCount() - 1));
@@ -460,7 +464,7 @@ void TQuery::Post() {
     }
     FModified = false;
     emit rowChanged(FCurrent);
-    RepositionCurrentRow();
+    RepositionRow(FCurrent);
     SetState(TDataSetState::dsBrowse);
     emit dataChanged();
     emit recordMoved();
@@ -475,43 +479,66 @@ void TQuery::PostUpdate() {
     for (int i = 0; i < FieldCount(); ++i) {
         if (row.Values[i] == FOriginal.Values[i] && row.Values[i].isNull() == FOriginal.Values[i].isNull())
             continue;
-        assignments << quoted(FFieldNames[i]) + QStringLiteral(" = ?");
+        assignments << FDialect.Quoted(FFieldNames[i]) + QStringLiteral(" = ?");
         values << row.Values[i];
         // Another program may have changed the record since it was read: the change is written only over
         // the values it was made from, so neither program's words are lost without a word.
         if (FUpdateOptions.RefuseChangedElsewhere) {
-            unchangedSinceRead << quoted(FFieldNames[i]) + QStringLiteral(" IS ?");
+            unchangedSinceRead << FDialect.SameAs(FDialect.Quoted(FFieldNames[i]));
             originals << FOriginal.Values[i];
         }
     }
     if (assignments.isEmpty())
         return;
     QSqlQuery update(FConnection->Database());
-    unchangedSinceRead.prepend(QStringLiteral("rowid = ?"));
-    update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                       .arg(quoted(FUpdateTable), assignments.join(QStringLiteral(", ")),
-                            unchangedSinceRead.join(QStringLiteral(" AND "))));
+    unchangedSinceRead.prepend(FRowKey + QStringLiteral(" = ?"));
+    if (!update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(FDialect.Quoted(FUpdateTable), assignments.join(QStringLiteral(", ")),
+                                 unchangedSinceRead.join(QStringLiteral(" AND ")))))
+        RaiseError(QStringLiteral("Cannot save a change to"), PlainDatabaseReason(update.lastError()));
     for (const QVariant& value : values)
         update.addBindValue(value);
-    update.addBindValue(row.RowId);
+    update.addBindValue(row.Key);
     for (const QVariant& value : originals)
         update.addBindValue(value);
     if (!update.exec())
         RaiseError(QStringLiteral("Cannot save a change to"), PlainDatabaseReason(update.lastError()));
-    if (update.numRowsAffected() == 1)
+    if (update.numRowsAffected() == 1) {
+        // A changed primary key is the row's new name.
+        const int keyField = FieldIndex(QString(FRowKey).remove(u'"'));
+        if (FDialect.IsPostgres() && keyField >= 0)
+            row.Key = row.Values[keyField];
         return;
+    }
     QSqlQuery exists(FConnection->Database());
-    exists.prepare(QStringLiteral("select 1 from %1 where rowid = ?").arg(quoted(FUpdateTable)));
-    exists.addBindValue(row.RowId);
+    exists.prepare(
+        QStringLiteral("select * from %1 where %2 = ?").arg(FDialect.Quoted(FUpdateTable), FRowKey));
+    exists.addBindValue(row.Key);
     if (exists.exec() && exists.next()) {
         FChangedElsewhere = true;
-        throw EChangedElsewhere(
+        const QStringList changed = ChangedColumns(exists);
+        const QString what =
             FUpdateTable.compare(SongTable::Name, Qt::CaseInsensitive) == 0
                 ? QStringLiteral("This song was changed by another program since you opened it.")
-                : QStringLiteral("This record was changed by another program since you opened it."));
+                : QStringLiteral("This record was changed by another program since you opened it.");
+        throw EChangedElsewhere(
+            changed.isEmpty()
+                ? what
+                : what + QStringLiteral(" Changed there: %1.").arg(changed.join(QStringLiteral(", "))));
     }
     RaiseError(QStringLiteral("Cannot save a change to"),
                QStringLiteral("the record was deleted by another program."));
+}
+
+QStringList TQuery::ChangedColumns(const QSqlQuery& stored) const {
+    QStringList changed;
+    const QSqlRecord record = stored.record();
+    for (int i = 0; i < FieldCount(); ++i) {
+        const int column = record.indexOf(FFieldNames[i]);
+        if (column >= 0 && !sameValue(stored.value(column), FOriginal.Values[i], false))
+            changed << FFieldNames[i];
+    }
+    return changed;
 }
 
 void TQuery::PostInsert() {
@@ -521,23 +548,29 @@ void TQuery::PostInsert() {
     for (int i = 0; i < FieldCount(); ++i) {
         if (row.Values[i].isNull())
             continue;
-        columns << quoted(FFieldNames[i]);
+        columns << FDialect.Quoted(FFieldNames[i]);
         values << row.Values[i];
     }
     QSqlQuery insert(FConnection->Database());
+    // PostgreSQL tells the new row's key in the answer; SQLite through the last rowid.
+    const QString returning = FDialect.IsPostgres() ? QStringLiteral(" RETURNING ") + FRowKey : QString();
+    bool prepared = false;
     if (columns.isEmpty()) {
-        insert.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(FUpdateTable)));
+        prepared = insert.prepare(
+            QStringLiteral("INSERT INTO %1 DEFAULT VALUES%2").arg(FDialect.Quoted(FUpdateTable), returning));
     } else {
         QStringList marks(columns.size(), QStringLiteral("?"));
-        insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quoted(FUpdateTable), columns.join(QStringLiteral(", ")),
-                                marks.join(QStringLiteral(", "))));
+        prepared = insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+                                      .arg(FDialect.Quoted(FUpdateTable), columns.join(QStringLiteral(", ")),
+                                           marks.join(QStringLiteral(", ")), returning));
         for (const QVariant& value : values)
             insert.addBindValue(value);
     }
+    if (!prepared)
+        RaiseError(QStringLiteral("Cannot add a record to"), PlainDatabaseReason(insert.lastError()));
     if (!insert.exec())
         RaiseError(QStringLiteral("Cannot add a record to"), PlainDatabaseReason(insert.lastError()));
-    row.RowId = insert.lastInsertId().toLongLong();
+    row.Key = FDialect.IsPostgres() ? (insert.next() ? insert.value(0) : QVariant()) : insert.lastInsertId();
     row.LazyLoaded = true; // a new row holds all its values
     ReloadRow(row);
 }
@@ -545,8 +578,9 @@ void TQuery::PostInsert() {
 // Reads a posted row back, so values the database filled in (defaults, rowid keys) show.
 void TQuery::ReloadRow(Row& row) {
     QSqlQuery select(FConnection->Database());
-    select.prepare(QStringLiteral("select * from %1 where rowid = ?").arg(quoted(FUpdateTable)));
-    select.addBindValue(row.RowId);
+    select.prepare(
+        QStringLiteral("select * from %1 where %2 = ?").arg(FDialect.Quoted(FUpdateTable), FRowKey));
+    select.addBindValue(row.Key);
     if (!select.exec() || !select.next())
         return;
     const QSqlRecord record = select.record();
@@ -559,16 +593,16 @@ void TQuery::ReloadRow(Row& row) {
 }
 
 void TQuery::LoadLazyFields(const Row& row) const {
-    if (row.LazyLoaded || FLazyFields.isEmpty() || row.RowId < 0)
+    if (row.LazyLoaded || FLazyFields.isEmpty() || row.Key.isNull())
         return;
     QStringList columns;
     for (int field : FLazyFields)
-        columns << quoted(FFieldNames[field]);
+        columns << FDialect.Quoted(FFieldNames[field]);
     QSqlQuery select(FConnection->Database());
     select.setForwardOnly(true);
-    select.prepare(QStringLiteral("select %1 from %2 where rowid = ?")
-                       .arg(columns.join(QStringLiteral(", ")), quoted(FUpdateTable)));
-    select.addBindValue(row.RowId);
+    select.prepare(QStringLiteral("select %1 from %2 where %3 = ?")
+                       .arg(columns.join(QStringLiteral(", ")), FDialect.Quoted(FUpdateTable), FRowKey));
+    select.addBindValue(row.Key);
     // A row that cannot be read now (the file busy, the row deleted by another program) stays unread and
     // is tried again at the next look; it shows empty values meanwhile.
     if (!select.exec() || !select.next())
@@ -638,8 +672,10 @@ void TQuery::Delete() {
     if (FState == TDataSetState::dsEdit)
         Cancel();
     QSqlQuery remove(FConnection->Database());
-    remove.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(FUpdateTable)));
-    remove.addBindValue(FRows[FCurrent].RowId);
+    if (!remove.prepare(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(FDialect.Quoted(FUpdateTable), FRowKey)))
+        RaiseError(QStringLiteral("Cannot delete a record of"), PlainDatabaseReason(remove.lastError()));
+    remove.addBindValue(FRows[FCurrent].Key);
     if (!remove.exec())
         RaiseError(QStringLiteral("Cannot delete a record of"), PlainDatabaseReason(remove.lastError()));
     EraseRow(FCurrent);
@@ -677,16 +713,17 @@ void TQuery::SortRows() {
                      [this](const Row& a, const Row& b) { return RowLess(a, b); });
 }
 
-// After a post only the posted row can be out of place: move it to where the local index wants it.
-void TQuery::RepositionCurrentRow() {
+// After a change only the changed row can be out of place: move it to where the local index wants it. The
+// current row stays the current one.
+void TQuery::RepositionRow(int index) {
     const int last = RecordCount() - 1;
-    const bool afterPrevious = FCurrent == 0 || !RowLess(FRows[FCurrent], FRows[FCurrent - 1]);
-    const bool beforeNext = FCurrent == last || !RowLess(FRows[FCurrent + 1], FRows[FCurrent]);
+    const bool afterPrevious = index == 0 || !RowLess(FRows[index], FRows[index - 1]);
+    const bool beforeNext = index == last || !RowLess(FRows[index + 1], FRows[index]);
     if (FIndexFields.isEmpty() || (afterPrevious && beforeNext))
         return;
     // Where the row goes once taken out: among the rows before it, or among those after it.
     const auto less = [this](const Row& a, const Row& b) { return RowLess(a, b); };
-    const int from = FCurrent;
+    const int from = index;
     const int to =
         !afterPrevious
             ? static_cast<int>(std::upper_bound(FRows.begin(), FRows.begin() + from, FRows[from], less) -
@@ -698,9 +735,83 @@ void TQuery::RepositionCurrentRow() {
     Row row = std::move(FRows[from]);
     FRows.erase(FRows.begin() + from);
     FRows.insert(FRows.begin() + to, std::move(row));
-    FCurrent = to;
+    if (FCurrent == from)
+        FCurrent = to;
+    else if (from < FCurrent && FCurrent <= to)
+        --FCurrent;
+    else if (to <= FCurrent && FCurrent < from)
+        ++FCurrent;
     IndexRowMoved(from, to);
     emit rowMoved(from, to);
+}
+
+bool TQuery::RefreshRow(const QVariant& key) {
+    if (!Active() || FUpdateTable.isEmpty())
+        return true;
+    if (FState != TDataSetState::dsBrowse)
+        return false;
+    QSqlQuery select(FConnection->Database());
+    select.setForwardOnly(true);
+    select.prepare(QStringLiteral("select %1 as %2, * from %3 where %1 = ?")
+                       .arg(FRowKey, RowIdAlias, FDialect.Quoted(FUpdateTable)));
+    select.addBindValue(key);
+    if (!select.exec())
+        RaiseError(QStringLiteral("Cannot read"), PlainDatabaseReason(select.lastError()));
+    const bool stored = select.next();
+    const QString keyText = key.toString();
+    const auto found = std::find_if(FRows.begin(), FRows.end(),
+                                    [&](const Row& row) { return row.Key.toString() == keyText; });
+    const int index = found == FRows.end() ? -1 : static_cast<int>(found - FRows.begin());
+    if (!stored) {
+        if (index < 0)
+            return true;
+        const bool wasCurrent = index == FCurrent;
+        EraseRow(index);
+        if (index < FCurrent)
+            --FCurrent;
+        FCurrent = std::clamp(FCurrent, 0, std::max(0, RecordCount() - 1));
+        FBof = FEof = FRows.empty();
+        emit dataChanged();
+        if (wasCurrent)
+            emit recordMoved();
+        return true;
+    }
+    Row row;
+    row.Key = select.value(0);
+    const QSqlRecord record = select.record();
+    row.Values.reserve(FieldCount());
+    for (int i = 0; i < FieldCount(); ++i) {
+        // The key column comes first under its alias; the field's own column follows it.
+        int column = -1;
+        for (int c = 1; c < record.count() && column < 0; ++c)
+            if (record.fieldName(c).compare(FFieldNames[i], Qt::CaseInsensitive) == 0)
+                column = c;
+        row.Values.append(column >= 0 ? select.value(column) : QVariant());
+    }
+    if (index >= 0) {
+        FRows[index] = std::move(row);
+        IndexRowChanged(index);
+        emit rowChanged(index);
+        RepositionRow(index);
+    } else {
+        const bool wasEmpty = FRows.empty();
+        const auto less = [this](const Row& a, const Row& b) { return RowLess(a, b); };
+        const int at =
+            FIndexFields.isEmpty()
+                ? RecordCount()
+                : static_cast<int>(std::upper_bound(FRows.begin(), FRows.end(), row, less) - FRows.begin());
+        emit rowAboutToBeInserted(at);
+        FRows.insert(FRows.begin() + at, std::move(row));
+        IndexRowInserted(at);
+        if (wasEmpty)
+            FCurrent = 0;
+        else if (at <= FCurrent)
+            ++FCurrent;
+        FBof = FEof = false;
+        emit rowInserted(at);
+    }
+    emit dataChanged();
+    return true;
 }
 
 // Takes the row's entry out of the prefix index, whatever value it was filed under.

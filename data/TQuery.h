@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SqlDialect.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QSqlQuery;
 class TConnection;
 class TQuery;
 
@@ -44,9 +47,9 @@ private:
     int FIndex;
 };
 
-// A query over a SQLite connection that holds its result rows, browses them one current row at a time,
-// finds rows, and edits, inserts and deletes rows. A posted change is written to the table at once
-// (UPDATE, INSERT, DELETE by the row's rowid). Changes are possible
+// A query over a SQLite or PostgreSQL connection that holds its result rows, browses them one current row at
+// a time, finds rows, and edits, inserts and deletes rows. A posted change is written to the table at once
+// (UPDATE, INSERT, DELETE by the row's rowid, or its primary key on PostgreSQL). Changes are possible
 // for queries of the shape "select * from <table> ..." and are each allowed or refused by the update options.
 class TQuery : public QObject {
     Q_OBJECT
@@ -79,6 +82,10 @@ public:
     void RequireActive() const;
     TDataSetState State() const { return FState; }
     void Refresh(); // re-reads the rows, staying on the current row where it still exists
+    // Reads the row of the key anew after another program changed, added or deleted it: it changes,
+    // appears or goes in its place in the local order, and the current row stays the current one. For
+    // queries over a whole table. False, and nothing read, while a row is being edited or inserted.
+    bool RefreshRow(const QVariant& key);
 
     void First();
     void Prior();
@@ -140,7 +147,7 @@ signals:
 private:
     friend class TField;
     struct Row {
-        qint64 RowId = -1;
+        QVariant Key; // rowid, or the primary key on PostgreSQL; missing for a row not stored yet
         QVector<QVariant> Values;
         bool LazyLoaded = true; // false while the lazy fields still wait in the table
     };
@@ -155,11 +162,13 @@ private:
     void MoveTo(int index);
     void SortRows();
     bool RowLess(const Row& a, const Row& b) const;
-    void RepositionCurrentRow();
+    void RepositionRow(int index);
     void SetFieldValue(int field, const QVariant& value);
     void PostUpdate();
     void PostInsert();
     void ReloadRow(Row& row);
+    // The fields whose stored values (the current row of the query) differ from those the edit began with.
+    QStringList ChangedColumns(const QSqlQuery& stored) const;
     // Reads a row's lazy fields from the table if they have not been read yet.
     void LoadLazyFields(const Row& row) const;
     // All rows were read or sorted anew: the prefix index is built again at its next use.
@@ -190,6 +199,8 @@ private:
 
     TDataSetState FState = TDataSetState::dsInactive;
     QString FUpdateTable; // empty when the SQL is not of the updatable shape
+    QString FRowKey;      // the expression naming a row of the update table
+    SqlDialect FDialect = SqlDialect::SQLite();
     QStringList FFieldNames;
     mutable std::vector<Row> FRows; // lazy fields are filled in on reading
     int FCurrent = 0;

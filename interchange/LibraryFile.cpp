@@ -19,14 +19,16 @@ QString connectionName() {
 
 LibraryFile::LibraryFile(const QString& file, bool readOnly)
     : FConnection(std::make_unique<TConnection>(connectionName())) {
-    FConnection->SetConnectionString(ConnectionConfig::ConnectionStringFor(file));
+    const bool connectionString = file.contains(QLatin1String("DriverID="), Qt::CaseInsensitive);
+    FConnection->SetConnectionString(connectionString ? file : ConnectionConfig::ConnectionStringFor(file));
     FConnection->Open(readOnly);
     FConnection->RequireColumns(SongTable::Name, SongTable::Columns());
     if (!readOnly)
         FConnection->RequireColumns(QStringLiteral("MainSys"),
                                     {QStringLiteral("Code"), QStringLiteral("NextKey")});
     // Thousands of songs go through the words index in one transaction: its pages stay in memory meanwhile.
-    FConnection->Execute(QStringLiteral("PRAGMA cache_size = -65536"));
+    if (!FConnection->IsPostgres())
+        FConnection->Execute(QStringLiteral("PRAGMA cache_size = -65536"));
 }
 
 LibraryFile::~LibraryFile() = default;
@@ -66,7 +68,8 @@ qint64 LibraryFile::Append(const std::vector<Song>& songs, const std::function<b
     const QSqlDatabase db = FConnection->Database();
     TWriteTransaction transaction(*FConnection);
     QSqlQuery counter(db);
-    if (!counter.exec(QStringLiteral("SELECT NextKey FROM MainSys WHERE Code = 'Song'")))
+    if (!counter.exec(QStringLiteral("SELECT NextKey FROM MainSys WHERE Code = 'Song'") +
+                      FConnection->Dialect().ForUpdate()))
         FConnection->RaiseError(QStringLiteral("reading the key counter"),
                                 PlainDatabaseReason(counter.lastError()));
     if (!counter.next())

@@ -13,8 +13,8 @@
 // worker thread, away from the data module's connection.
 class LibraryFile {
 public:
-    // Throws EDatabaseError when the file is missing, is no song database or (unless readOnly) cannot be
-    // written.
+    // file: a song database file, or the connection string of a library on a server. Throws EDatabaseError
+    // when the file is missing, is no song database or (unless readOnly) cannot be written.
     LibraryFile(const QString& file, bool readOnly);
     ~LibraryFile();
     LibraryFile(const LibraryFile&) = delete;

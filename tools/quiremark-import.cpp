@@ -53,7 +53,10 @@ int main(int argc, char* argv[]) {
     }
     QString libraryFile = parser.value(library);
     if (libraryFile.isEmpty()) {
-        libraryFile = ConnectionParams::Parse(ConnectionConfig::ReadConnectionString()).Database;
+        // A library on a server is reached by its whole connection string.
+        const QString configured = ConnectionConfig::ReadConnectionString();
+        const ConnectionParams params = ConnectionParams::Parse(configured);
+        libraryFile = params.IsPostgres() && !params.Database.isEmpty() ? configured : params.Database;
         if (libraryFile.isEmpty()) {
             err << "quiremark-import: no library: " << ConnectionConfig::DefaultPath()
                 << " names none; give --library FILE.\n";

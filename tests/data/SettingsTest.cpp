@@ -1,20 +1,20 @@
 #include "data/DatabaseError.h"
 #include "data/TDM1.h"
+#include "tests/support/BackendLibrary.h"
 #include "tests/support/ScriptedServices.h"
-#include "tests/support/TestLibrary.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::unique_ptr<TDM1> openDataModule(const TestLibrary& library) {
+std::unique_ptr<TDM1> openDataModule(const BackendLibrary& library) {
     const QString connectionString = library.ConnectionString();
     auto dm = std::make_unique<TDM1>([connectionString] { return connectionString; });
     dm->DataModuleCreate();
     return dm;
 }
 
-QString stored(const TestLibrary& library, const char* key) {
+QString stored(const BackendLibrary& library, const char* key) {
     return library
         .Scalar(QStringLiteral("select ReferenceValue from QMRef where RefCode = ?"), {QString(key)})
         .toString();
@@ -25,16 +25,22 @@ struct Stored {
     const char* Value;
 };
 
+class SettingsOn : public ::testing::TestWithParam<Backend> {};
+
 } // namespace
 
-TEST(Settings, AreReadIntoTheirCopiesAndTheThemeIsApplied) {
+INSTANTIATE_TEST_SUITE_P(Backends, SettingsOn, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
+
+TEST_P(SettingsOn, AreReadIntoTheirCopiesAndTheThemeIsApplied) {
     ScriptedServices services;
-    TestLibrary library({TestLibrary::Song("A")}, {{"BACKGROUND", " SYSIMAGEImage4\t"},
-                                                   {"PROGRAMDATA", "/srv/media"},
-                                                   {"CCLIACCESS", "https://example.org/songs"},
-                                                   {"APPEARANCE", "Carbon"},
-                                                   {"SHOWCR", "TRUE"},
-                                                   {"CRSIZE", "9"}});
+    BackendLibrary library(GetParam(), {TestLibrary::Song("A")},
+                           {{"BACKGROUND", " SYSIMAGEImage4\t"},
+                            {"PROGRAMDATA", "/srv/media"},
+                            {"CCLIACCESS", "https://example.org/songs"},
+                            {"APPEARANCE", "Carbon"},
+                            {"SHOWCR", "TRUE"},
+                            {"CRSIZE", "9"}});
     auto dm = openDataModule(library);
     EXPECT_EQ(dm->DefaultBackground(), QStringLiteral("SYSIMAGEImage4"));
     EXPECT_EQ(dm->DataLocation(), QStringLiteral("/srv/media"));
@@ -45,7 +51,7 @@ TEST(Settings, AreReadIntoTheirCopiesAndTheThemeIsApplied) {
     EXPECT_TRUE(services.Messages.Errors.isEmpty());
 }
 
-TEST(Settings, ValuesAreReadAfterTrimmingAndKeysWithoutLetterCase) {
+TEST_P(SettingsOn, ValuesAreReadAfterTrimmingAndKeysWithoutLetterCase) {
     struct Case {
         const char* Key;
         const char* Value;
@@ -59,19 +65,19 @@ TEST(Settings, ValuesAreReadAfterTrimmingAndKeysWithoutLetterCase) {
     };
     for (const Case& c : cases) {
         ScriptedServices services;
-        TestLibrary library({}, {{c.Key, c.Value}});
+        BackendLibrary library(GetParam(), {}, {{c.Key, c.Value}});
         auto dm = openDataModule(library);
         EXPECT_EQ(dm->ShowCopyright(), c.ShowCopyright) << c.Key << "=" << c.Value;
         EXPECT_EQ(dm->CopyrightSize(), c.CopyrightSize) << c.Key << "=" << c.Value;
     }
     ScriptedServices services;
-    TestLibrary library({}, {{"Background", "SYSIMAGEImage2"}});
+    BackendLibrary library(GetParam(), {}, {{"Background", "SYSIMAGEImage2"}});
     EXPECT_EQ(openDataModule(library)->DefaultBackground(), QStringLiteral("SYSIMAGEImage2"));
 }
 
-TEST(Settings, WithoutRowsTheDefaultsHoldAndNothingCanBeStored) {
+TEST_P(SettingsOn, WithoutRowsTheDefaultsHoldAndNothingCanBeStored) {
     ScriptedServices services;
-    TestLibrary library({}, {});
+    BackendLibrary library(GetParam(), {}, {});
     auto dm = openDataModule(library);
     EXPECT_EQ(dm->DefaultBackground(), QString());
     EXPECT_EQ(dm->DataLocation(), QString());
@@ -90,9 +96,9 @@ TEST(Settings, WithoutRowsTheDefaultsHoldAndNothingCanBeStored) {
     EXPECT_EQ(dm->DefaultBackground(), QString());
 }
 
-TEST(Settings, ABadCopyrightSizeIsReportedButTheSongListStillOpens) {
+TEST_P(SettingsOn, ABadCopyrightSizeIsReportedButTheSongListStillOpens) {
     ScriptedServices services;
-    TestLibrary library({TestLibrary::Song("Kept")}, {{"CRSIZE", "big"}, {"SHOWCR", "FALSE"}});
+    BackendLibrary library(GetParam(), {TestLibrary::Song("Kept")}, {{"CRSIZE", "big"}, {"SHOWCR", "FALSE"}});
     auto dm = openDataModule(library);
     EXPECT_EQ(services.Messages.Errors, QStringList{QStringLiteral("'big' is not a valid integer value")});
     EXPECT_EQ(dm->CopyrightSize(), 12);
@@ -101,18 +107,18 @@ TEST(Settings, ABadCopyrightSizeIsReportedButTheSongListStillOpens) {
     EXPECT_TRUE(dm->RefQuery->Active());
 }
 
-TEST(Settings, AnUnknownThemeIsReportedAndReadingGoesOn) {
+TEST_P(SettingsOn, AnUnknownThemeIsReportedAndReadingGoesOn) {
     ScriptedServices services;
-    TestLibrary library({}, {{"APPEARANCE", "Purple Haze"}, {"CRSIZE", "20"}});
+    BackendLibrary library(GetParam(), {}, {{"APPEARANCE", "Purple Haze"}, {"CRSIZE", "20"}});
     auto dm = openDataModule(library);
     EXPECT_EQ(services.Messages.Errors, QStringList{QStringLiteral("Style 'Purple Haze' not found")});
     EXPECT_EQ(services.Styles.ActiveStyle(), QStringLiteral("Windows"));
     EXPECT_EQ(dm->CopyrightSize(), 20);
 }
 
-TEST(Settings, DefaultCopyrightLineIsStoredKeyByKey) {
+TEST_P(SettingsOn, DefaultCopyrightLineIsStoredKeyByKey) {
     ScriptedServices services;
-    TestLibrary library;
+    BackendLibrary library(GetParam());
     auto dm = openDataModule(library);
     dm->SetDefaultCR(false, -3);
     EXPECT_EQ(stored(library, "SHOWCR"), QStringLiteral("FALSE"));
@@ -126,9 +132,9 @@ TEST(Settings, DefaultCopyrightLineIsStoredKeyByKey) {
     EXPECT_EQ(stored(library, "CRSIZE"), QStringLiteral("7")) << "a missing SHOWCR row does not stop CRSIZE";
 }
 
-TEST(Settings, WritersStoreOnlyChangedValuesAndThenUpdateTheCopies) {
+TEST_P(SettingsOn, WritersStoreOnlyChangedValuesAndThenUpdateTheCopies) {
     ScriptedServices services;
-    TestLibrary library;
+    BackendLibrary library(GetParam());
     auto dm = openDataModule(library);
 
     dm->StoreDefaultBackground(QStringLiteral("SYSIMAGEImage4"));
@@ -150,26 +156,33 @@ TEST(Settings, WritersStoreOnlyChangedValuesAndThenUpdateTheCopies) {
     EXPECT_EQ(stored(library, "APPEARANCE"), QStringLiteral("Carbon"));
 }
 
-TEST(Settings, AFailedWriteIsReportedAndTheCopyStays) {
+TEST_P(SettingsOn, AFailedWriteIsReportedAndTheCopyStays) {
     ScriptedServices services;
-    TestLibrary library;
+    BackendLibrary library(GetParam());
     auto dm = openDataModule(library);
-    library.Exec(QStringLiteral("create trigger refuse before update on QMRef begin "
-                                "select raise(abort, 'settings are locked'); end"));
+    if (GetParam() == Backend::SQLite) {
+        library.Exec(QStringLiteral("create trigger refuse before update on QMRef begin "
+                                    "select raise(abort, 'settings are locked'); end"));
+    } else {
+        library.Exec(QStringLiteral("create function refuse() returns trigger as $$ begin "
+                                    "raise exception 'settings are locked'; end $$ language plpgsql"));
+        library.Exec(QStringLiteral("create trigger refuse before update on QMRef for each row "
+                                    "execute function refuse()"));
+    }
     try {
         dm->StoreDataLocation(QStringLiteral("/elsewhere"));
         ADD_FAILURE() << "the refused write went unnoticed";
     } catch (const EDatabaseError& error) {
         EXPECT_TRUE(error.Message().contains(QStringLiteral("settings are locked"))) << error.what();
-        EXPECT_TRUE(error.Message().contains(library.DatabaseFile())) << error.what();
+        EXPECT_TRUE(error.Message().contains(library.Describe())) << error.what();
     }
     EXPECT_EQ(dm->DataLocation(), QStringLiteral("/srv/media"));
     EXPECT_EQ(stored(library, "PROGRAMDATA"), QStringLiteral("/srv/media"));
 }
 
-TEST(Settings, UpdateBackgroundReadsWhatAnotherWriterStored) {
+TEST_P(SettingsOn, UpdateBackgroundReadsWhatAnotherWriterStored) {
     ScriptedServices services;
-    TestLibrary library;
+    BackendLibrary library(GetParam());
     auto dm = openDataModule(library);
     library.Exec(
         QStringLiteral("update QMRef set ReferenceValue = ' SYSIMAGEImage9 ' where RefCode = 'BACKGROUND'"));

@@ -4,6 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/TDM1.h"
 #include "data/TQuery.h"
+#include "tests/support/PgServer.h"
 #include "tests/support/ScriptedServices.h"
 #include "tests/support/TestLibrary.h"
 #include "tools/LibraryCreator.h"
@@ -308,4 +309,45 @@ TEST(SongBackup, RewritingTheConfigurationKeepsOtherSections) {
         QString::fromUtf8(bytesOf(config)),
         QStringLiteral("[General]\nConnectionString=DriverID=SQLite;Database=/new/songs.db\nOperator=Sam\n\n"
                        "[Projector]\nHours=1200\nModel=BX-200; lamp 2\n\n[Zeta]\nKey=value\n"));
+}
+
+TEST(SongBackup, AServersLibraryIsCopiedIntoAPlainFileBesideTheDataFolder) {
+    QTemporaryDir home;
+    TestLibrary file(songs(3));
+    PgLibrary server(file.DatabaseFile());
+    const QString folder = SongBackup::SharedFolder(home.filePath(QStringLiteral("lib/Resources")));
+    EXPECT_EQ(folder, home.filePath(QStringLiteral("lib/backups")));
+
+    const SongBackup::Result first = SongBackup::RunShared(server.ConnectionString(), folder, at(0));
+    ASSERT_TRUE(first.Error.isEmpty()) << first.Error.toStdString();
+    EXPECT_EQ(first.Copy, folder + QStringLiteral("/songs-20261213-093000.db"));
+    EXPECT_EQ(songNames(first.Copy), songNames(file.DatabaseFile()));
+    EXPECT_FALSE(QFile::exists(first.Copy + QStringLiteral(".part")));
+
+    EXPECT_TRUE(SongBackup::RunShared(server.ConnectionString(), folder, at(60)).Copy.isEmpty())
+        << "nothing changed since the newest copy";
+    server.Exec(QStringLiteral("update QMRef set ReferenceValue = 'changed' where RefCode = 'CCLIACCESS'"));
+    EXPECT_FALSE(SongBackup::RunShared(server.ConnectionString(), folder, at(120)).Copy.isEmpty());
+    EXPECT_EQ(fileNames(SongBackup::Copies(home.filePath(QStringLiteral("lib/songs.db")))),
+              (QStringList{"songs-20261213-093000.db", "songs-20261213-093200.db"}));
+
+    // The program's start-up backup of a server's library goes there as well.
+    ScriptedServices services;
+    server.Exec(QStringLiteral("update QMRef set ReferenceValue = ? where RefCode = 'PROGRAMDATA'"),
+                {home.filePath(QStringLiteral("lib/Resources"))});
+    server.Exec(QStringLiteral("update Songs set Name = 'Changed' where ID = 1"));
+    TDM1 dm([&server] { return server.ConnectionString(); });
+    dm.DataModuleCreate();
+    QSignalSpy finished(dm.Backup, &TSongBackup::Finished);
+    dm.StartBackup();
+    ASSERT_TRUE(finished.wait(10000));
+    const auto result = finished.first().first().value<SongBackup::Result>();
+    EXPECT_TRUE(result.Error.isEmpty()) << result.Error.toStdString();
+    EXPECT_TRUE(songNames(result.Copy).contains(QStringLiteral("Changed")));
+    EXPECT_EQ(QFileInfo(result.Copy).absolutePath(), folder);
+
+    const SongBackup::Result away = SongBackup::RunShared(
+        QStringLiteral("DriverID=PG;Server=127.0.0.1;Port=1;Database=none"), folder, at(180));
+    EXPECT_TRUE(away.Copy.isEmpty());
+    EXPECT_TRUE(away.Error.contains(QStringLiteral("\"none\" on 127.0.0.1:1"))) << away.Error.toStdString();
 }

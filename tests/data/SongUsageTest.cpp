@@ -2,7 +2,7 @@
 #include "data/SongUsage.h"
 
 #include "data/TConnection.h"
-#include "tests/support/TestLibrary.h"
+#include "tests/support/BackendLibrary.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,13 +18,13 @@ QDateTime at(QDate day, int hour, int minute = 0) {
 
 const QDate Sunday(2026, 12, 13);
 
-class SongUsageTest : public ::testing::Test {
+class SongUsageTest : public ::testing::TestWithParam<Backend> {
 protected:
     SongUsageTest()
-        : library({song(QStringLiteral("Amazing Grace"), QStringLiteral("CCLI Song # 22025"),
-                        QStringLiteral("John Newton")),
-                   song(QStringLiteral("Be Thou My Vision"), QString(),
-                        QStringLiteral("Dallán Forgaill, Mary Byrne"))}),
+        : library(GetParam(), {song(QStringLiteral("Amazing Grace"), QStringLiteral("CCLI Song # 22025"),
+                                    QStringLiteral("John Newton")),
+                               song(QStringLiteral("Be Thou My Vision"), QString(),
+                                    QStringLiteral("Dallán Forgaill, Mary Byrne"))}),
           connection(QStringLiteral("usage-test")) {
         connection.SetConnectionString(library.ConnectionString());
         connection.Open();
@@ -44,13 +44,20 @@ protected:
     }
     int rows() const { return library.Scalar(QStringLiteral("SELECT count(*) FROM SongUsage")).toInt(); }
 
-    TestLibrary library;
+    BackendLibrary library;
     TConnection connection;
 };
 
+// What only a library file has: a path for the report tool and a file that can be missing.
+class SongUsageFileTest : public SongUsageTest {};
+
 } // namespace
 
-TEST_F(SongUsageTest, AUseIsWrittenWithTheSongAsItIsAndOnceWithinHalfAnHour) {
+INSTANTIATE_TEST_SUITE_P(Backends, SongUsageTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
+INSTANTIATE_TEST_SUITE_P(SQLite, SongUsageFileTest, ::testing::Values(Backend::SQLite), BackendName);
+
+TEST_P(SongUsageTest, AUseIsWrittenWithTheSongAsItIsAndOnceWithinHalfAnHour) {
     EXPECT_TRUE(use(QStringLiteral("Amazing Grace"), at(Sunday, 10, 0)));
     EXPECT_FALSE(use(QStringLiteral("Amazing Grace"), at(Sunday, 10, 29)));
     EXPECT_TRUE(use(QStringLiteral("Be Thou My Vision"), at(Sunday, 10, 10)));
@@ -68,7 +75,7 @@ TEST_F(SongUsageTest, AUseIsWrittenWithTheSongAsItIsAndOnceWithinHalfAnHour) {
         SongUsage::Record(connection, {at(Sunday, 11, 5), {}, QStringLiteral("Old Song"), {}, {}, {}}));
 }
 
-TEST_F(SongUsageTest, TheReportCountsEachSongInTheRangeBothDaysIncludedMostUsedFirst) {
+TEST_P(SongUsageTest, TheReportCountsEachSongInTheRangeBothDaysIncludedMostUsedFirst) {
     for (int week = 0; week < 6; ++week)
         use(QStringLiteral("Amazing Grace"), at(Sunday.addDays(-7 * week), 10));
     use(QStringLiteral("Be Thou My Vision"), at(Sunday, 23, 59));
@@ -83,7 +90,7 @@ TEST_F(SongUsageTest, TheReportCountsEachSongInTheRangeBothDaysIncludedMostUsedF
     EXPECT_TRUE(SongUsage::Report(connection, Sunday.addDays(1), Sunday.addDays(30)).isEmpty());
 }
 
-TEST_F(SongUsageTest, ALibraryWithoutALogReportsNothingAndDeletingOldRecordsKeepsTheRest) {
+TEST_P(SongUsageTest, ALibraryWithoutALogReportsNothingAndDeletingOldRecordsKeepsTheRest) {
     EXPECT_TRUE(SongUsage::Report(connection, Sunday.addYears(-1), Sunday).isEmpty());
     EXPECT_EQ(SongUsage::DeleteBefore(connection, Sunday), 0);
     use(QStringLiteral("Amazing Grace"), at(Sunday.addDays(-14), 10));
@@ -122,7 +129,7 @@ TEST(SongUsageCsvTest, TheCcliNumberIsReadFromTheLabel) {
         EXPECT_EQ(SongUsage::CcliNumber(QString::fromUtf8(label)), QString::fromUtf8(number)) << label;
 }
 
-TEST_F(SongUsageTest, TheRecorderWritesOffTheCallersThreadAndTellsAFailureOnce) {
+TEST_P(SongUsageTest, TheRecorderWritesOffTheCallersThread) {
     SongUsageRecorder recorder(library.ConnectionString());
     QSignalSpy written(&recorder, &SongUsageRecorder::Written);
     recorder.Record({QDateTime::currentDateTime(),
@@ -135,7 +142,9 @@ TEST_F(SongUsageTest, TheRecorderWritesOffTheCallersThreadAndTellsAFailureOnce) 
     EXPECT_EQ(rows(), 1);
     ASSERT_TRUE(written.wait(2000));
     EXPECT_TRUE(written.first().first().toBool());
+}
 
+TEST_P(SongUsageFileTest, TheRecorderTellsAFailureOnce) {
     SongUsageRecorder broken(QStringLiteral("DriverID=SQLite;Database=") + library.Folder() +
                              QStringLiteral("/gone.db"));
     QSignalSpy failed(&broken, &SongUsageRecorder::Failed);
@@ -149,7 +158,7 @@ TEST_F(SongUsageTest, TheRecorderWritesOffTheCallersThreadAndTellsAFailureOnce) 
     EXPECT_TRUE(failed.first().first().toString().contains(QStringLiteral("gone.db")));
 }
 
-TEST_F(SongUsageTest, TheCommandLineReportPrintsOrSavesTheCsvAndRefusesBadArguments) {
+TEST_P(SongUsageFileTest, TheCommandLineReportPrintsOrSavesTheCsvAndRefusesBadArguments) {
     use(QStringLiteral("Amazing Grace"), at(Sunday, 10));
     use(QStringLiteral("Be Thou My Vision"), at(Sunday.addDays(-7), 10));
     use(QStringLiteral("Be Thou My Vision"), at(Sunday, 10));

@@ -3,8 +3,9 @@
 #include "data/DatabaseError.h"
 #include "data/TConnection.h"
 #include "data/TDM1.h"
+#include "tests/support/BackendLibrary.h"
 #include "tests/support/ScriptedServices.h"
-#include "tests/support/TestLibrary.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -141,3 +142,60 @@ TEST_F(SongWordsIndexTest, ALibraryThatCannotHaveTheIndexStillOpens) {
 }
 
 } // namespace
+
+namespace {
+
+class WordsSearchOn : public ::testing::TestWithParam<Backend> {};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Backends, WordsSearchOn, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
+
+// The data module's words search gives the same songs in the same order whichever back end holds them.
+TEST_P(WordsSearchOn, FindsTheSameSongsOnEitherBackEnd) {
+    ScriptedServices services;
+    BackendLibrary library(
+        GetParam(),
+        {TestLibrary::Song(QStringLiteral("Señor, te alabo"),
+                           QStringLiteral("VERSE 1\nTú eres mi Señor\nCanto al SEÑOR")),
+         TestLibrary::Song(
+             QStringLiteral("Amazing Grace"),
+             QStringLiteral("Verse 1\nAmazing grace how sweet the sound\nThat saved a wretch like me")),
+         TestLibrary::Song(QStringLiteral("Grace Alone"),
+                           QStringLiteral("CHORUS\nEvery promise we can make")),
+         TestLibrary::Song(
+             QStringLiteral("Sweet Hour"),
+             QStringLiteral(
+                 "VERSE 1\nSweet hour of prayer\nThat calls me from a world of care; grace sound"))});
+    TDM1 dm([&library] { return library.ConnectionString(); });
+    dm.DataModuleCreate();
+    const auto found = [&dm](const char* text) {
+        QStringList result;
+        for (const SongWordsIndex::Hit& hit : dm.FindWords(QString::fromUtf8(text)))
+            result << hit.Name + u'/' + hit.Line;
+        return result;
+    };
+    const std::pair<const char*, QStringList> cases[] = {
+        {"senor canto", {"Señor, te alabo/Canto al SEÑOR"}},
+        {"grace",
+         {"Amazing Grace/Amazing grace how sweet the sound", "Grace Alone/Every promise we can make",
+          "Sweet Hour/That calls me from a world of care; grace sound"}},
+        {"grace sound",
+         {"Sweet Hour/That calls me from a world of care; grace sound",
+          "Amazing Grace/Amazing grace how sweet the sound"}},
+        {"swe", {"Sweet Hour/Sweet hour of prayer", "Amazing Grace/Amazing grace how sweet the sound"}},
+        {"swe ", {}},
+        {"wretch zebra", {}},
+        {"  ,; ", {}},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(found(text), expected) << text;
+
+    // A song another program changes is found by its new words.
+    library.Exec(QStringLiteral("UPDATE Songs SET Verses = 'VERSE 1\nCorazón' WHERE Name = 'Grace Alone'"));
+    if (GetParam() == Backend::PostgreSQL) {
+        EXPECT_TRUE(WaitUntil([&] { return !found("corazon").isEmpty(); }, 1000));
+    }
+    EXPECT_EQ(found("corazon"), QStringList{"Grace Alone/Corazón"});
+}

@@ -2,8 +2,8 @@
 
 #include "data/DatabaseError.h"
 #include "data/Song.h"
+#include "tests/support/BackendLibrary.h"
 #include "tests/support/ScriptedServices.h"
-#include "tests/support/TestLibrary.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -24,11 +24,17 @@ int currentId(TDM1& dm) {
     return dm.SongQuery->FieldByName(QStringLiteral("ID")).AsInteger();
 }
 
+class DataModuleOn : public ::testing::TestWithParam<Backend> {};
+
 } // namespace
 
-TEST(DataModule, OpensTheQueriesWithTheirSqlTexts) {
+INSTANTIATE_TEST_SUITE_P(Backends, DataModuleOn, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
+
+TEST_P(DataModuleOn, OpensTheQueriesWithTheirSqlTexts) {
     ScriptedServices services;
-    TestLibrary library({TestLibrary::Song("Amazing Grace"), TestLibrary::Song("Be Thou My Vision")});
+    BackendLibrary library(GetParam(),
+                           {TestLibrary::Song("Amazing Grace"), TestLibrary::Song("Be Thou My Vision")});
     auto dm = openDataModule(library.ConnectionString());
     EXPECT_TRUE(dm->QMConnection->Connected());
     EXPECT_EQ(dm->SongQuery->SQL(), QStringLiteral("select * from Songs order by Name "));
@@ -58,9 +64,9 @@ TEST(DataModule, AnEmptyConnectionStringLeavesEverythingClosedAndSilent) {
     EXPECT_TRUE(services.Styles.Requested.isEmpty());
 }
 
-TEST(DataModule, NewSongsTakeTheNextKeyAndUseItUp) {
+TEST_P(DataModuleOn, NewSongsTakeTheNextKeyAndUseItUp) {
     ScriptedServices services;
-    TestLibrary library;
+    BackendLibrary library(GetParam());
     library.Exec(QStringLiteral("update MainSys set NextKey = 41 where Code = 'Song'"));
     auto dm = openDataModule(library.ConnectionString());
     for (int expected : {42, 43}) {
@@ -79,9 +85,9 @@ TEST(DataModule, NewSongsTakeTheNextKeyAndUseItUp) {
     EXPECT_EQ(library.Scalar(QStringLiteral("select count(*) from Songs")).toInt(), 2);
 }
 
-TEST(DataModule, WithoutAKeyRowANewSongIsRefusedAndNothingIsWritten) {
+TEST_P(DataModuleOn, WithoutAKeyRowANewSongIsRefusedAndNothingIsWritten) {
     ScriptedServices services;
-    TestLibrary library({TestLibrary::Song("Only")});
+    BackendLibrary library(GetParam(), {TestLibrary::Song("Only")});
     auto dm = openDataModule(library.ConnectionString());
     // Stored with blanks or another case, the counter row does not serve "Song" either.
     for (const char* code : {"", "Song ", "song"}) {
@@ -102,8 +108,8 @@ TEST(DataModule, WithoutAKeyRowANewSongIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(library.Scalar(QStringLiteral("select NextKey from MainSys")).toInt(), 5);
 }
 
-TEST(DataModule, KeysStayUniqueWhenTwoProgramsShareTheFile) {
-    TestLibrary library;
+TEST_P(DataModuleOn, KeysStayUniqueWhenTwoProgramsShareTheFile) {
+    BackendLibrary library(GetParam());
     constexpr int KeysEach = 40;
     std::vector<int> keys[2];
     auto takeKeys = [&](std::vector<int>& into) {
@@ -126,10 +132,11 @@ TEST(DataModule, KeysStayUniqueWhenTwoProgramsShareTheFile) {
     EXPECT_EQ(library.Scalar(QStringLiteral("select NextKey from MainSys")).toInt(), 2 * KeysEach);
 }
 
-TEST(DataModule, FindSongsMovesToTheFirstNameContainingTheText) {
+TEST_P(DataModuleOn, FindSongsMovesToTheFirstNameContainingTheText) {
     ScriptedServices services;
-    TestLibrary library({TestLibrary::Song("Zion's Glory"), TestLibrary::Song("Amazing Grace"),
-                         TestLibrary::Song("Grace Alone"), TestLibrary::Song("Holy, Holy, Holy")});
+    BackendLibrary library(GetParam(),
+                           {TestLibrary::Song("Zion's Glory"), TestLibrary::Song("Amazing Grace"),
+                            TestLibrary::Song("Grace Alone"), TestLibrary::Song("Holy, Holy, Holy")});
     auto dm = openDataModule(library.ConnectionString());
     dm->SongQuery->Last();
     dm->FindSongs(QStringLiteral("grace"));
@@ -144,12 +151,15 @@ TEST(DataModule, FindSongsMovesToTheFirstNameContainingTheText) {
     EXPECT_EQ(currentName(*dm), QStringLiteral("Amazing Grace"))
         << "'_' is the pattern's one-letter wildcard";
     EXPECT_EQ(dm->SongLocateQuery->SQL(),
-              QStringLiteral("select ID, Name from Songs where Name like :Anm order by Name "));
+              GetParam() == Backend::SQLite
+                  ? QStringLiteral("select ID, Name from Songs where Name like :Anm order by Name ")
+                  : QStringLiteral(
+                        "select ID, Name from Songs where Name ilike :Anm order by Name COLLATE \"C\" "));
 }
 
-TEST(DataModule, SongsWithTheSameNameAreListedByKey) {
+TEST_P(DataModuleOn, SongsWithTheSameNameAreListedByKey) {
     ScriptedServices services;
-    TestLibrary library;
+    BackendLibrary library(GetParam());
     library.Exec(
         QStringLiteral("insert into Songs (ID, Name) values (7, 'Same'), (3, 'Same'), (5, 'Earlier')"));
     auto dm = openDataModule(library.ConnectionString());
@@ -159,9 +169,9 @@ TEST(DataModule, SongsWithTheSameNameAreListedByKey) {
     EXPECT_EQ(ids, (QList<int>{5, 3, 7}));
 }
 
-TEST(DataModule, ASongValueIsStoredWithANewKeyAndReadBackWhole) {
+TEST_P(DataModuleOn, ASongValueIsStoredWithANewKeyAndReadBackWhole) {
     ScriptedServices services;
-    TestLibrary library({TestLibrary::Song("Be Thou My Vision")});
+    BackendLibrary library(GetParam(), {TestLibrary::Song("Be Thou My Vision")});
     auto dm = openDataModule(library.ConnectionString());
     const Song added = dm->AddSong({.Name = QStringLiteral("Amazing Grace"),
                                     .Label = QStringLiteral("CCLI Song # 22025"),

@@ -3,7 +3,7 @@
 #include "data/DatabaseError.h"
 #include "data/TConnection.h"
 #include "data/TDataSource.h"
-#include "tests/support/TestLibrary.h"
+#include "tests/support/BackendLibrary.h"
 
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -13,11 +13,11 @@
 
 namespace {
 
-class QueryTest : public ::testing::Test {
+class QueryTest : public ::testing::TestWithParam<Backend> {
 protected:
     QueryTest()
-        : library({TestLibrary::Song("Charlie"), TestLibrary::Song("alpha"), TestLibrary::Song("Bravo"),
-                   TestLibrary::Song("Bravo")}),
+        : library(GetParam(), {TestLibrary::Song("Charlie"), TestLibrary::Song("alpha"),
+                               TestLibrary::Song("Bravo"), TestLibrary::Song("Bravo")}),
           connection(QStringLiteral("Test")), query(QStringLiteral("Q"), &connection) {
         connection.SetConnectionString(library.ConnectionString());
         connection.Open();
@@ -34,14 +34,21 @@ protected:
     }
     int id() { return query.FieldByName(QStringLiteral("ID")).AsInteger(); }
 
-    TestLibrary library;
+    BackendLibrary library;
     TConnection connection;
     TQuery query;
 };
 
+// What only a database file can do: be locked by another program.
+class QueryFileTest : public QueryTest {};
+
 } // namespace
 
-TEST_F(QueryTest, BrowsesInTheLocalIndexOrderWithBeginningAndEnd) {
+INSTANTIATE_TEST_SUITE_P(Backends, QueryTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
+INSTANTIATE_TEST_SUITE_P(SQLite, QueryFileTest, ::testing::Values(Backend::SQLite), BackendName);
+
+TEST_P(QueryTest, BrowsesInTheLocalIndexOrderWithBeginningAndEnd) {
     EXPECT_EQ(names(), (QStringList{"Bravo", "Bravo", "Charlie", "alpha"}));
     EXPECT_EQ(query.FieldNames().size(), 8);
     EXPECT_TRUE(query.Bof());
@@ -60,7 +67,7 @@ TEST_F(QueryTest, BrowsesInTheLocalIndexOrderWithBeginningAndEnd) {
     EXPECT_EQ(query.RecNo(), 1);
 }
 
-TEST_F(QueryTest, LocateFindsExactOrIgnoringCaseAndStaysWhenNothingMatches) {
+TEST_P(QueryTest, LocateFindsExactOrIgnoringCaseAndStaysWhenNothingMatches) {
     EXPECT_FALSE(query.Locate(QStringLiteral("Name"), QStringLiteral("ALPHA")));
     EXPECT_EQ(query.RecNo(), 1);
     EXPECT_TRUE(query.Locate(QStringLiteral("Name"), QStringLiteral("ALPHA"), true));
@@ -70,7 +77,7 @@ TEST_F(QueryTest, LocateFindsExactOrIgnoringCaseAndStaysWhenNothingMatches) {
     EXPECT_THROW(query.Locate(QStringLiteral("Nope"), 1), EDatabaseError);
 }
 
-TEST_F(QueryTest, PostedEditIsWrittenAtOnceAndResorted) {
+TEST_P(QueryTest, PostedEditIsWrittenAtOnceAndResorted) {
     query.Locate(QStringLiteral("ID"), 1);
     query.Edit();
     EXPECT_EQ(query.State(), TDataSetState::dsEdit);
@@ -83,7 +90,7 @@ TEST_F(QueryTest, PostedEditIsWrittenAtOnceAndResorted) {
     EXPECT_EQ(id(), 1) << "the cursor follows the posted row";
 }
 
-TEST_F(QueryTest, CancelRestoresTheRowAndWritesNothing) {
+TEST_P(QueryTest, CancelRestoresTheRowAndWritesNothing) {
     query.Edit();
     query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Changed"));
     query.Cancel();
@@ -91,7 +98,7 @@ TEST_F(QueryTest, CancelRestoresTheRowAndWritesNothing) {
     EXPECT_EQ(library.Scalar(QStringLiteral("select count(*) from Songs where Name = 'Changed'")).toInt(), 0);
 }
 
-TEST_F(QueryTest, AMoveOrLocatePostsAChangedRow) {
+TEST_P(QueryTest, AMoveOrLocatePostsAChangedRow) {
     query.Edit();
     query.FieldByName(QStringLiteral("Author")).SetAsString(QStringLiteral("Moved"));
     query.Next();
@@ -99,7 +106,7 @@ TEST_F(QueryTest, AMoveOrLocatePostsAChangedRow) {
               QStringLiteral("Moved"));
 }
 
-TEST_F(QueryTest, AppendRunsTheNewRowRuleAndInsertsOnPost) {
+TEST_P(QueryTest, AppendRunsTheNewRowRuleAndInsertsOnPost) {
     query.SetOnNewRecord([](TQuery& q) { q.FieldByName(QStringLiteral("ID")).SetAsInteger(40); });
     query.Append();
     EXPECT_EQ(query.State(), TDataSetState::dsInsert);
@@ -112,7 +119,7 @@ TEST_F(QueryTest, AppendRunsTheNewRowRuleAndInsertsOnPost) {
     EXPECT_EQ(id(), 40);
 }
 
-TEST_F(QueryTest, AFailingNewRowRuleAbandonsTheInsertAtThePreviousRow) {
+TEST_P(QueryTest, AFailingNewRowRuleAbandonsTheInsertAtThePreviousRow) {
     query.Next();
     query.SetOnNewRecord([](TQuery&) { throw EBlankDataInvalid(QStringLiteral("no key")); });
     EXPECT_THROW(query.Insert(), EBlankDataInvalid);
@@ -121,7 +128,7 @@ TEST_F(QueryTest, AFailingNewRowRuleAbandonsTheInsertAtThePreviousRow) {
     EXPECT_EQ(id(), 4);
 }
 
-TEST_F(QueryTest, DeleteRemovesTheRowFromTheFile) {
+TEST_P(QueryTest, DeleteRemovesTheRowFromTheFile) {
     query.Locate(QStringLiteral("ID"), 3);
     query.Delete();
     EXPECT_EQ(query.RecordCount(), 3);
@@ -129,7 +136,7 @@ TEST_F(QueryTest, DeleteRemovesTheRowFromTheFile) {
     EXPECT_EQ(id(), 4) << "the cursor moves to the row after the deleted one";
 }
 
-TEST_F(QueryTest, ChangeFlagsRefuseWhatTheQueryMayNotDo) {
+TEST_P(QueryTest, ChangeFlagsRefuseWhatTheQueryMayNotDo) {
     TQuery updateOnly(QStringLiteral("U"), &connection);
     updateOnly.SetUpdateOptions(TUpdateOptions::UpdateOnly());
     updateOnly.SetSQL(QStringLiteral("select * from QMRef order by RefCode "));
@@ -153,9 +160,10 @@ TEST_F(QueryTest, ChangeFlagsRefuseWhatTheQueryMayNotDo) {
         << "a field is changed only in edit or insert state";
 }
 
-TEST_F(QueryTest, NamedParametersAreBoundNeverJoinedIntoTheText) {
+TEST_P(QueryTest, NamedParametersAreBoundNeverJoinedIntoTheText) {
     TQuery find(QStringLiteral("F"), &connection);
-    find.SetSQL(QStringLiteral("select ID, Name from Songs where Name like :Anm order by Name "));
+    find.SetSQL(QStringLiteral("select ID, Name from Songs where Name %1 :Anm order by Name ")
+                    .arg(connection.Dialect().Like()));
     find.SetParam(QStringLiteral("Anm"), QStringLiteral("%'; drop table Songs; --%"));
     find.Open();
     EXPECT_TRUE(find.IsEmpty());
@@ -166,7 +174,7 @@ TEST_F(QueryTest, NamedParametersAreBoundNeverJoinedIntoTheText) {
     EXPECT_EQ(library.Scalar(QStringLiteral("select count(*) from Songs")).toInt(), 4);
 }
 
-TEST_F(QueryTest, RefreshReadsOtherProgramsChangesAndKeepsTheRow) {
+TEST_P(QueryTest, RefreshReadsOtherProgramsChangesAndKeepsTheRow) {
     query.Locate(QStringLiteral("ID"), 1);
     library.Exec(QStringLiteral("insert into Songs (ID, Name) values (9, 'Aaa')"));
     query.Refresh();
@@ -174,7 +182,7 @@ TEST_F(QueryTest, RefreshReadsOtherProgramsChangesAndKeepsTheRow) {
     EXPECT_EQ(id(), 1);
 }
 
-TEST_F(QueryTest, DataSourceTellsLinkedControlsWhatHappened) {
+TEST_P(QueryTest, DataSourceTellsLinkedControlsWhatHappened) {
     TDataSource source(QStringLiteral("S"), &query);
     QSignalSpy moved(&source, &TDataSource::recordMoved);
     QSignalSpy state(&source, &TDataSource::stateChanged);
@@ -195,12 +203,12 @@ TEST_F(QueryTest, DataSourceTellsLinkedControlsWhatHappened) {
 namespace {
 
 // A song list of the finder's examples, in the query's own order (case-sensitive: capitals first).
-class PrefixTest : public ::testing::Test {
+class PrefixTest : public ::testing::TestWithParam<Backend> {
 protected:
     PrefixTest()
-        : library({TestLibrary::Song("be thou my vision"), TestLibrary::Song("Amazing Grace"),
-                   TestLibrary::Song("Be Still"), TestLibrary::Song("\u00c9glise"),
-                   TestLibrary::Song("Be Still")}),
+        : library(GetParam(), {TestLibrary::Song("be thou my vision"), TestLibrary::Song("Amazing Grace"),
+                               TestLibrary::Song("Be Still"), TestLibrary::Song("\u00c9glise"),
+                               TestLibrary::Song("Be Still")}),
           connection(QStringLiteral("Prefix")), query(QStringLiteral("Q"), &connection) {
         connection.SetConnectionString(library.ConnectionString());
         connection.Open();
@@ -211,14 +219,17 @@ protected:
     QString name() { return query.FieldByName(QStringLiteral("Name")).AsString(); }
     int id() { return query.FieldByName(QStringLiteral("ID")).AsInteger(); }
 
-    TestLibrary library;
+    BackendLibrary library;
     TConnection connection;
     TQuery query;
 };
 
 } // namespace
 
-TEST_F(PrefixTest, FindsTheFirstRowInTheQueryOrderWhoseNameBeginsWithTheTextIgnoringCase) {
+INSTANTIATE_TEST_SUITE_P(Backends, PrefixTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
+
+TEST_P(PrefixTest, FindsTheFirstRowInTheQueryOrderWhoseNameBeginsWithTheTextIgnoringCase) {
     query.Last();
     struct Case {
         const char* typed;
@@ -241,7 +252,7 @@ TEST_F(PrefixTest, FindsTheFirstRowInTheQueryOrderWhoseNameBeginsWithTheTextIgno
     EXPECT_EQ(id(), 3) << "of two songs with one name the lower key comes first";
 }
 
-TEST_F(PrefixTest, TheIndexFollowsPostsInsertsAndDeletes) {
+TEST_P(PrefixTest, TheIndexFollowsPostsInsertsAndDeletes) {
     ASSERT_TRUE(query.LocatePrefix(QStringLiteral("Name"), QStringLiteral("amazing")));
     query.Edit();
     query.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Zion"));
@@ -255,7 +266,7 @@ TEST_F(PrefixTest, TheIndexFollowsPostsInsertsAndDeletes) {
 
 // The finder's index is built once and then follows every change of the rows; what it finds is always what
 // a look at every row in the query's order would find.
-TEST_F(PrefixTest, TheIndexKeepsUpWithInsertsRenamesAndDeletesWithoutBeingBuiltAgain) {
+TEST_P(PrefixTest, TheIndexKeepsUpWithInsertsRenamesAndDeletesWithoutBeingBuiltAgain) {
     const int nameField = query.FieldIndex(QStringLiteral("Name"));
     // The row a finder must land on, or -1 when no name begins with the text.
     const auto firstMatch = [&](const QString& typed) {
@@ -354,7 +365,7 @@ TEST_F(PrefixTest, TheIndexKeepsUpWithInsertsRenamesAndDeletesWithoutBeingBuiltA
 
 // Lazy fields: the list holds names and keys; the words come from the table when a row is looked at, and
 // editing and posting work as with any field.
-TEST_F(QueryTest, LazyFieldsAreReadWhenAskedForAndEditAsUsual) {
+TEST_P(QueryTest, LazyFieldsAreReadWhenAskedForAndEditAsUsual) {
     library.Exec(QStringLiteral("update Songs set Verses = 'Words of ' || Name"));
     query.Close();
     query.SetLazyFieldNames(QStringLiteral("Verses;Copyright"));
@@ -383,7 +394,7 @@ TEST_F(QueryTest, LazyFieldsAreReadWhenAskedForAndEditAsUsual) {
     EXPECT_EQ(query.FieldByName(QStringLiteral("Verses")).AsString(), QStringLiteral("Changed"));
 }
 
-TEST_F(QueryTest, RowSignalsBracketEveryChangeOfTheRows) {
+TEST_P(QueryTest, RowSignalsBracketEveryChangeOfTheRows) {
     QStringList log;
     const auto record = [&log](const char* what) {
         return [&log, what](auto... rows) {
@@ -417,7 +428,7 @@ TEST_F(QueryTest, RowSignalsBracketEveryChangeOfTheRows) {
 }
 
 // Two programs edit the same song: the second post would overwrite the first one's words without a word.
-TEST_F(QueryTest, AnEditOfARowAnotherProgramChangedIsRefusedAndKeptUntilCancelled) {
+TEST_P(QueryTest, AnEditOfARowAnotherProgramChangedIsRefusedAndKeptUntilCancelled) {
     query.SetUpdateOptions({true, true, true, true});
     ASSERT_TRUE(query.Locate(QStringLiteral("ID"), 1));
     query.Edit();
@@ -430,7 +441,8 @@ TEST_F(QueryTest, AnEditOfARowAnotherProgramChangedIsRefusedAndKeptUntilCancelle
         FAIL() << "the post went through";
     } catch (const EChangedElsewhere& error) {
         EXPECT_EQ(error.Message(),
-                  QStringLiteral("This song was changed by another program since you opened it."));
+                  QStringLiteral("This song was changed by another program since you opened it. "
+                                 "Changed there: Verses."));
     }
     EXPECT_EQ(query.State(), TDataSetState::dsEdit);
     EXPECT_EQ(query.FieldByName(QStringLiteral("Verses")).AsString(), QStringLiteral("Verse 1\nMy words"));
@@ -457,7 +469,7 @@ TEST_F(QueryTest, AnEditOfARowAnotherProgramChangedIsRefusedAndKeptUntilCancelle
         QStringLiteral("Ours/Theirs"));
 }
 
-TEST_F(QueryTest, ADatabaseLockedByAnotherProgramIsSaidInPlainWords) {
+TEST_P(QueryFileTest, ADatabaseLockedByAnotherProgramIsSaidInPlainWords) {
     const QString name = QStringLiteral("other-program");
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

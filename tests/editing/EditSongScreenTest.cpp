@@ -158,7 +158,8 @@ TEST_F(EditSongScreenTest, AnEditOfASongAnotherProgramChangedIsRefusedAndTheType
                       {QStringLiteral("A Mighty Fortress")});
         navigate(TNavigateBtn::nbPost);
         EXPECT_EQ(services.Messages.Errors,
-                  QStringList{"This song was changed by another program since you opened it."});
+                  QStringList{"This song was changed by another program since you opened it. Changed there: "
+                              "Verses."});
         EXPECT_EQ(EditSongScreen->DBMemoEdit2->toPlainText(), typed);
         EXPECT_EQ(DM1->SongQuery->State(), TDataSetState::dsEdit);
         EXPECT_EQ(library

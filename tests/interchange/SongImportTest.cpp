@@ -2,6 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "tests/interchange/SongFiles.h"
+#include "tests/support/PgServer.h"
 #include "tests/support/TestLibrary.h"
 
 #include <QDir>
@@ -252,3 +253,20 @@ TEST_F(SongImportTest, ReadsAnOpenLPLibraryWithoutChangingIt) {
 }
 
 } // namespace
+
+TEST(SongImportShared, SongsAreImportedIntoAServersLibraryWithKeysFromItsCounter) {
+    QTemporaryDir files;
+    TestLibrary file{
+        {TestLibrary::Song(QStringLiteral("Already Here"), QStringLiteral("Verse 1\nWe are here"))}};
+    PgLibrary server(file.DatabaseFile());
+    server.Exec(QStringLiteral("UPDATE MainSys SET NextKey = 40"));
+    Write(files.path(), QStringLiteral("a.xml"), simpleSong(QStringLiteral("Alpha"), QStringLiteral("One")));
+    Write(files.path(), QStringLiteral("b.xml"),
+          simpleSong(QStringLiteral("already here"), QStringLiteral("We are here")));
+    const SongImport::Result result = SongImport::Run(server.ConnectionString(), {files.path()}, {});
+    EXPECT_EQ(result.Summary(), QStringLiteral("imported 1, duplicates 1, failed 0"));
+    EXPECT_EQ(result.FirstKey, 41);
+    EXPECT_TRUE(
+        server.Scalar(QStringLiteral("SELECT Verses FROM Songs WHERE ID = 41")).toString().contains("One"));
+    EXPECT_EQ(server.Scalar(QStringLiteral("SELECT NextKey FROM MainSys")).toInt(), 41);
+}
