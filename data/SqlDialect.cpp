@@ -1,8 +1,10 @@
 #include "data/SqlDialect.h"
 
+#include "data/DatabaseError.h"
 #include "data/Song.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QStringList>
@@ -42,7 +44,11 @@ bool SqlDialect::HasTable(const QSqlDatabase& db, const QString& table) const {
                       : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
                                        "lower(name) = lower(?)"));
     query.addBindValue(table);
-    return query.exec() && query.next() && query.value(0).toInt() > 0;
+    // A failed lookup is no missing table: a server that went away must be said as such.
+    if (!query.exec() || !query.next())
+        throw EDatabaseError(QStringLiteral("The tables of the song library cannot be listed: %1")
+                                 .arg(PlainDatabaseReason(query.lastError())));
+    return query.value(0).toInt() > 0;
 }
 
 QStringList SqlDialect::CreateLibraryTables() const {

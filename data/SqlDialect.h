@@ -46,6 +46,7 @@ public:
     QString SameAs(const QString& column) const {
         return column + (FPostgres ? QStringLiteral(" IS NOT DISTINCT FROM ?") : QStringLiteral(" IS ?"));
     }
+    // Throws EDatabaseError when the database cannot be asked.
     bool HasTable(const QSqlDatabase& db, const QString& table) const;
     // A whole-number key column that numbers new rows by itself.
     QString AutoKey() const {

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 TDM1* DM1 = nullptr;
 
@@ -154,9 +155,16 @@ TDM1::TDM1(std::function<QString()> connectionString, QObject* parent)
     });
 
     Backup = new TSongBackup(this);
-    connect(Backup, &TSongBackup::Finished, this, [](const SongBackup::Result& result) {
-        if (!result.Error.isEmpty())
-            Messages().ShowMessage(result.Error);
+    connect(Backup, &TSongBackup::Finished, this, [this](const SongBackup::Result& result) {
+        if (result.Error.isEmpty())
+            return;
+        // A server that went away is said once, as the library's loss; the copy is taken once it is back.
+        if (QMConnection->IsPostgres() && IsConnectionLoss(result.Error)) {
+            FBackupWhenReachable = true;
+            LibraryLost();
+            return;
+        }
+        Messages().ShowMessage(result.Error);
     });
 }
 
@@ -368,6 +376,8 @@ void TDM1::TryReconnect() {
         FReconnectTimer->stop();
         FReachable = true;
         ListenForSongChanges();
+        if (std::exchange(FBackupWhenReachable, false))
+            StartBackup();
         ApplySongChanges();
     });
     FReconnectProbe = QtConcurrent::run([connectionString = QMConnection->ConnectionString()] {

@@ -131,7 +131,8 @@ private:
     bool FReloadWhenIdle = false; // changes may have been missed while the server was away
     bool FApplyScheduled = false;
     bool FReachable = true;
-    bool FOpenWhenReachable = false; // the server was away at opening: the library opens once it answers
+    bool FOpenWhenReachable = false;   // the server was away at opening: the library opens once it answers
+    bool FBackupWhenReachable = false; // the start-up copy failed with the server away: taken once it is back
     QTimer* FReconnectTimer;
     SongWordsIndex::MemoryIndex FWordsMemory; // the words search of a library on a server
     QFuture<bool> FReconnectProbe;            // whether the lost server answers again

@@ -7,6 +7,7 @@
 #include "tests/support/PgServer.h"
 #include "tests/support/ScriptedServices.h"
 #include "tests/support/TestLibrary.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/LibraryCreator.h"
 
 #include <QDir>
@@ -350,4 +351,35 @@ TEST(SongBackup, AServersLibraryIsCopiedIntoAPlainFileBesideTheDataFolder) {
         QStringLiteral("DriverID=PG;Server=127.0.0.1;Port=1;Database=none"), folder, at(180));
     EXPECT_TRUE(away.Copy.isEmpty());
     EXPECT_TRUE(away.Error.contains(QStringLiteral("\"none\" on 127.0.0.1:1"))) << away.Error.toStdString();
+}
+
+// The server goes away just as the start-up copy is taken: one message, the library's loss, and the copy is
+// taken once the program has reconnected.
+TEST(SongBackup, AServersLibraryAwayAtTheStartUpCopyIsSaidOnceAndCopiedWhenBack) {
+    QTemporaryDir home;
+    TestLibrary file(songs(2));
+    PgLibrary server(file.DatabaseFile());
+    server.Exec(QStringLiteral("update QMRef set ReferenceValue = ? where RefCode = 'PROGRAMDATA'"),
+                {home.filePath(QStringLiteral("lib/Resources"))});
+    ScriptedServices services;
+    TDM1 dm([&server] { return server.ConnectionString(); });
+    dm.DataModuleCreate();
+    QSignalSpy finished(dm.Backup, &TSongBackup::Finished);
+
+    PgServer::Shared().Stop();
+    dm.StartBackup();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(finished.first().first().value<SongBackup::Result>().Error.isEmpty());
+    WaitUntil([] { return false; }, 100);
+    ASSERT_EQ(services.Messages.Shown.size(), 1) << services.Messages.Shown.join(u'\n').toStdString();
+    EXPECT_TRUE(services.Messages.Shown.first().contains(QStringLiteral("cannot be reached")));
+    EXPECT_FALSE(dm.LibraryReachable());
+
+    PgServer::Shared().Start();
+    ASSERT_TRUE(finished.wait(3 * TDM1::ReconnectIntervalMs + 10000));
+    const auto copied = finished.last().first().value<SongBackup::Result>();
+    EXPECT_TRUE(copied.Error.isEmpty()) << copied.Error.toStdString();
+    EXPECT_EQ(songNames(copied.Copy), songNames(file.DatabaseFile()));
+    EXPECT_EQ(services.Messages.Shown.size(), 1);
+    EXPECT_TRUE(services.Messages.Errors.isEmpty());
 }

@@ -9,8 +9,8 @@
 
 AppFixture::AppFixture(const std::vector<Song>& songs) {
     for (const char* sub : {"Audio", "Video", "PowerPoint", "Bibles"})
-        QDir(FResources.path()).mkpath(QLatin1String(sub));
-    library = std::make_unique<TestLibrary>(songs, LibraryCreator::DefaultSettings(FResources.path()));
+        QDir(ResourcesFolder()).mkpath(QLatin1String(sub));
+    library = std::make_unique<TestLibrary>(songs, LibraryCreator::DefaultSettings(ResourcesFolder()));
     ConnectionConfig::WriteDatabasePath(library->DatabaseFile(), ConfigPath());
 }
 

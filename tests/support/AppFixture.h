@@ -20,7 +20,9 @@ protected:
     void StartUp();
     // Shows the main window as the message loop would, running its show handler.
     void ShowMainWindow();
-    QString ResourcesFolder() const { return FResources.path(); }
+    // Inside a folder of its own, as in a library: what goes beside it (a server library's backups) stays
+    // there.
+    QString ResourcesFolder() const { return FResources.filePath(QStringLiteral("Resources")); }
     QString ConfigPath() const { return FConfig.filePath(QStringLiteral("quiremark.conf")); }
 
     ScriptedServices services;
