@@ -41,8 +41,12 @@
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
+
+// How long after start-up a server library's start-up copy is taken.
+constexpr int SharedBackupDelayMs = 3000;
 
 // Constructs one global instance and runs its creation handler. A failing constructor or handler is
 // reported and start-up goes on with the next window.
@@ -111,10 +115,16 @@ void CreateApplicationWindows(const StartupOptions& options) {
             MainForm->LiveMedia->VideoPage->ReportFailuresOf(DisplayScreen->WindowsMediaPlayer1);
     }
     DM1 = new TDM1([] { return MainForm ? MainForm->ConnectionString() : QString(); });
+    DM1->ReadWholeSongsLater();
     try {
         DM1->DataModuleCreate();
         // Only a database that opened cleanly is copied, so a damaged one never pushes out a good copy.
-        DM1->StartBackup();
+        // Whether a server's library changed since its last copy is worked out by reading all of it on the
+        // server: that waits until the program has started.
+        if (DM1->QMConnection->IsPostgres())
+            QTimer::singleShot(SharedBackupDelayMs, DM1, Guarded([] { DM1->StartBackup(); }));
+        else
+            DM1->StartBackup();
     } catch (...) {
         ReportCurrentException();
     }

@@ -27,6 +27,8 @@ QString findSongsSQL(const SqlDialect& dialect) {
 
 // The texts of a song the list need not hold: read when the song is looked at. A library on a server is
 // held whole, so it stays usable while the server is away.
+// How long after the list of a server's library opens its words are read.
+constexpr int WholeSongsDelayMs = 300;
 const QString SongLazyFields = QStringLiteral("Label;Author;Licence;Copyright;Verses;Background");
 
 const QString KeyBackground = QStringLiteral("BACKGROUND");
@@ -242,7 +244,6 @@ void TDM1::OpenSongDatabase() {
         throw;
     }
     const bool shared = QMConnection->IsPostgres();
-    SongQuery->SetLazyFieldNames(shared ? QString() : SongLazyFields);
     // The songs table is only read for it; a library that cannot have one still opens.
     FWordsIndex = !shared && SongWordsIndex::Ensure(QMConnection->Database());
     ReadSettings();
@@ -306,6 +307,8 @@ void TDM1::ApplySongChanges() {
             FReloadWhenIdle = false;
             FChangedSongs.clear();
             SongQuery->Refresh();
+            if (QMConnection->IsPostgres())
+                SongQuery->LoadAllLazyFields();
             return;
         }
         while (!FChangedSongs.isEmpty()) {
@@ -428,6 +431,22 @@ void TDM1::ReadSettings() {
 
 void TDM1::RefreshSongs() {
     reopen(SongQuery, SongsSQL);
+    if (!QMConnection->IsPostgres())
+        return;
+    if (!FWholeSongsLater) {
+        SongQuery->LoadAllLazyFields();
+        return;
+    }
+    // The window shows and paints first; the words follow a moment later.
+    QTimer::singleShot(WholeSongsDelayMs, this, [this] {
+        try {
+            if (QMConnection->Connected() && FReachable)
+                SongQuery->LoadAllLazyFields();
+        } catch (const EDatabaseError& error) {
+            if (FReachable)
+                Messages().ShowError(error.Message());
+        }
+    });
 }
 
 void TDM1::RefreshReferences() {
@@ -459,6 +478,14 @@ std::vector<SongWordsIndex::Hit> TDM1::FindWords(const QString& text, int limit)
         return {};
     if (QMConnection->IsPostgres() && SongQuery->Active()) {
         // The list holds the server's songs whole: they are searched where they are, server or no server.
+        // Words not read yet (just after start-up) come in one statement, not one song at a time.
+        if (FReachable) {
+            try {
+                SongQuery->LoadAllLazyFields();
+            } catch (const EDatabaseError&) {
+                // the server just went away: what is held is searched
+            }
+        }
         std::vector<SongWordsIndex::MemoryIndex::Entry> songs;
         songs.reserve(SongQuery->RecordCount());
         const int id = SongQuery->FieldIndex(QStringLiteral("ID"));

@@ -52,6 +52,10 @@ public:
     // A library on a server: false from the moment it cannot be reached until the program has reconnected
     // by itself. The song list stays as last read meanwhile.
     bool LibraryReachable() const { return FReachable; }
+    // A server's library is held whole in memory, so the service goes on while the server is away. By
+    // default its words are read as the list opens; after this, a moment later, so that the program's window
+    // shows first.
+    void ReadWholeSongsLater() { FWholeSongsLater = true; }
     // How often a lost server is tried again.
     static constexpr int ReconnectIntervalMs = 1000;
 
@@ -131,7 +135,8 @@ private:
     bool FReloadWhenIdle = false; // changes may have been missed while the server was away
     bool FApplyScheduled = false;
     bool FReachable = true;
-    bool FOpenWhenReachable = false;   // the server was away at opening: the library opens once it answers
+    bool FOpenWhenReachable = false; // the server was away at opening: the library opens once it answers
+    bool FWholeSongsLater = false;
     bool FBackupWhenReachable = false; // the start-up copy failed with the server away: taken once it is back
     QTimer* FReconnectTimer;
     SongWordsIndex::MemoryIndex FWordsMemory; // the words search of a library on a server

@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/TextUtils.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -611,6 +612,37 @@ void TQuery::LoadLazyFields(const Row& row) const {
     for (int i = 0; i < FLazyFields.size(); ++i)
         target.Values[FLazyFields[i]] = select.value(i);
     target.LazyLoaded = true;
+}
+
+void TQuery::LoadAllLazyFields() {
+    if (!Active() || FLazyFields.isEmpty())
+        return;
+    QHash<QString, int> unread;
+    for (int i = 0; i < RecordCount(); ++i)
+        if (!FRows[i].LazyLoaded && !FRows[i].Key.isNull())
+            unread.insert(FRows[i].Key.toString(), i);
+    if (unread.isEmpty())
+        return;
+    QStringList columns;
+    for (int field : FLazyFields)
+        columns << FDialect.Quoted(FFieldNames[field]);
+    QSqlQuery select(FConnection->Database());
+    select.setForwardOnly(true);
+    if (!select.prepare(
+            QStringLiteral("select %1, %2 from %3")
+                .arg(FRowKey, columns.join(QStringLiteral(", ")), FDialect.Quoted(FUpdateTable))) ||
+        !select.exec())
+        RaiseError(QStringLiteral("Cannot read"), PlainDatabaseReason(select.lastError()));
+    while (select.next()) {
+        const auto found = unread.constFind(select.value(0).toString());
+        if (found == unread.constEnd())
+            continue;
+        Row& row = FRows[*found];
+        for (int i = 0; i < FLazyFields.size(); ++i)
+            row.Values[FLazyFields[i]] = select.value(i + 1);
+        row.LazyLoaded = true;
+    }
+    emit dataChanged();
 }
 
 void TQuery::EraseRow(int index) {

@@ -86,6 +86,9 @@ public:
     // appears or goes in its place in the local order, and the current row stays the current one. For
     // queries over a whole table. False, and nothing read, while a row is being edited or inserted.
     bool RefreshRow(const QVariant& key);
+    // Reads the lazy fields of every row not read yet, in one statement: a list held whole in memory.
+    // Throws EDatabaseError when they cannot be read.
+    void LoadAllLazyFields();
 
     void First();
     void Prior();

@@ -204,6 +204,32 @@ TEST(SharedLibraryAtStart, AServerAwayAtStartUpIsSaidAndTheSongsOpenOnceItAnswer
     EXPECT_TRUE(services.Messages.Errors.isEmpty()) << services.Messages.Errors.join(u'\n').toStdString();
 }
 
+// At start-up the window comes first: the list opens with names only and the words follow a moment later, all
+// in one statement, so that they are held when the server goes away.
+TEST(SharedLibraryAtStart, TheWordsFollowTheListAndStayWhenTheServerGoesAway) {
+    ScriptedServices services;
+    BackendLibrary library(Backend::PostgreSQL,
+                           {TestLibrary::Song("Amazing Grace", "Verse 1\nHow sweet the sound"),
+                            TestLibrary::Song("Be Thou My Vision", "Verse 1\nO Lord of my heart")});
+    TDM1 dm([&library] { return library.ConnectionString(); });
+    dm.ReadWholeSongsLater();
+    dm.DataModuleCreate();
+    WaitUntil([] { return false; }, 600);
+    PgServer::Shared().Stop();
+    EXPECT_EQ(versesOf(dm, QStringLiteral("Amazing Grace")), QStringLiteral("Verse 1\nHow sweet the sound"));
+    EXPECT_EQ(versesOf(dm, QStringLiteral("Be Thou My Vision")),
+              QStringLiteral("Verse 1\nO Lord of my heart"));
+    PgServer::Shared().Start();
+
+    // A words search before the words came reads them first, in one go.
+    TDM1 early([&library] { return library.ConnectionString(); });
+    early.ReadWholeSongsLater();
+    early.DataModuleCreate();
+    const auto hits = early.FindWords(QStringLiteral("heart"), 10);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits.front().Name, QStringLiteral("Be Thou My Vision"));
+}
+
 TEST(SharedLibraryAtStart, AWrongDatabaseIsSaidAsTheServerSaysItAndNotTriedAgain) {
     ScriptedServices services;
     const QString connectionString = PgServer::Shared().ConnectionString(QStringLiteral("no_such_library"));
