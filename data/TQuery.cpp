@@ -593,16 +593,20 @@ void TQuery::ReloadRow(Row& row) {
     row.LazyLoaded = true;
 }
 
-void TQuery::LoadLazyFields(const Row& row) const {
-    if (row.LazyLoaded || FLazyFields.isEmpty() || row.Key.isNull())
-        return;
+QString TQuery::LazyColumns() const {
     QStringList columns;
     for (int field : FLazyFields)
         columns << FDialect.Quoted(FFieldNames[field]);
+    return columns.join(QStringLiteral(", "));
+}
+
+void TQuery::LoadLazyFields(const Row& row) const {
+    if (row.LazyLoaded || FLazyFields.isEmpty() || row.Key.isNull())
+        return;
     QSqlQuery select(FConnection->Database());
     select.setForwardOnly(true);
     select.prepare(QStringLiteral("select %1 from %2 where %3 = ?")
-                       .arg(columns.join(QStringLiteral(", ")), FDialect.Quoted(FUpdateTable), FRowKey));
+                       .arg(LazyColumns(), FDialect.Quoted(FUpdateTable), FRowKey));
     select.addBindValue(row.Key);
     // A row that cannot be read now (the file busy, the row deleted by another program) stays unread and
     // is tried again at the next look; it shows empty values meanwhile.
@@ -623,14 +627,10 @@ void TQuery::LoadAllLazyFields() {
             unread.insert(FRows[i].Key.toString(), i);
     if (unread.isEmpty())
         return;
-    QStringList columns;
-    for (int field : FLazyFields)
-        columns << FDialect.Quoted(FFieldNames[field]);
     QSqlQuery select(FConnection->Database());
     select.setForwardOnly(true);
-    if (!select.prepare(
-            QStringLiteral("select %1, %2 from %3")
-                .arg(FRowKey, columns.join(QStringLiteral(", ")), FDialect.Quoted(FUpdateTable))) ||
+    if (!select.prepare(QStringLiteral("select %1, %2 from %3")
+                            .arg(FRowKey, LazyColumns(), FDialect.Quoted(FUpdateTable))) ||
         !select.exec())
         RaiseError(QStringLiteral("Cannot read"), PlainDatabaseReason(select.lastError()));
     while (select.next()) {

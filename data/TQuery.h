@@ -172,6 +172,8 @@ private:
     void ReloadRow(Row& row);
     // The fields whose stored values (the current row of the query) differ from those the edit began with.
     QStringList ChangedColumns(const QSqlQuery& stored) const;
+    // The lazy fields' columns, for a select list.
+    QString LazyColumns() const;
     // Reads a row's lazy fields from the table if they have not been read yet.
     void LoadLazyFields(const Row& row) const;
     // All rows were read or sorted anew: the prefix index is built again at its next use.

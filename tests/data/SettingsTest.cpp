@@ -8,10 +8,7 @@
 namespace {
 
 std::unique_ptr<TDM1> openDataModule(const BackendLibrary& library) {
-    const QString connectionString = library.ConnectionString();
-    auto dm = std::make_unique<TDM1>([connectionString] { return connectionString; });
-    dm->DataModuleCreate();
-    return dm;
+    return OpenDataModule(library.ConnectionString());
 }
 
 QString stored(const BackendLibrary& library, const char* key) {

@@ -13,16 +13,6 @@
 // Several programs on one library on a PostgreSQL server.
 namespace {
 
-std::unique_ptr<TDM1> openDataModule(const QString& connectionString) {
-    auto dm = std::make_unique<TDM1>([connectionString] { return connectionString; });
-    dm->DataModuleCreate();
-    return dm;
-}
-
-QString currentName(TDM1& dm) {
-    return dm.SongQuery->FieldByName(QStringLiteral("Name")).AsString();
-}
-
 QStringList names(TDM1& dm) {
     QStringList result;
     for (int row = 0; row < dm.SongQuery->RecordCount(); ++row)
@@ -50,8 +40,8 @@ protected:
     BackendLibrary library{Backend::PostgreSQL,
                            {TestLibrary::Song("Amazing Grace"), TestLibrary::Song("Be Thou My Vision"),
                             TestLibrary::Song("Holy, Holy, Holy")}};
-    std::unique_ptr<TDM1> mine = openDataModule(library.ConnectionString());
-    std::unique_ptr<TDM1> theirs = openDataModule(library.ConnectionString());
+    std::unique_ptr<TDM1> mine = OpenDataModule(library.ConnectionString());
+    std::unique_ptr<TDM1> theirs = OpenDataModule(library.ConnectionString());
 };
 
 } // namespace
@@ -72,7 +62,7 @@ TEST_F(SharedLibrary, PostsInsertsAndDeletesShowInTheOtherProgramWhichKeepsItsRo
     EXPECT_EQ(names(*theirs),
               (QStringList{"Abide With Me", "Amazing Grace", "Be Thou My Vision", "Holy, Holy, Holy"}));
     EXPECT_EQ(theirs->SongAt(0), added);
-    EXPECT_EQ(currentName(*theirs), QStringLiteral("Be Thou My Vision"))
+    EXPECT_EQ(CurrentSongName(*theirs), QStringLiteral("Be Thou My Vision"))
         << "the other program stays on its song";
 
     // A rename moves the song to its place in the other list.
@@ -80,13 +70,13 @@ TEST_F(SharedLibrary, PostsInsertsAndDeletesShowInTheOtherProgramWhichKeepsItsRo
     setField(*mine, "Name", QStringLiteral("Zion"));
     mine->SongQuery->Post();
     EXPECT_TRUE(WaitUntil([&] { return names(*theirs).last() == "Zion"; }, SeenWithinMs));
-    EXPECT_EQ(currentName(*theirs), QStringLiteral("Be Thou My Vision"));
+    EXPECT_EQ(CurrentSongName(*theirs), QStringLiteral("Be Thou My Vision"));
 
     ASSERT_TRUE(mine->LocateSong(added.Key.toLongLong()));
     mine->SongQuery->Delete();
     EXPECT_TRUE(WaitUntil([&] { return !names(*theirs).contains("Zion"); }, SeenWithinMs));
     EXPECT_EQ(names(*theirs), (QStringList{"Amazing Grace", "Be Thou My Vision", "Holy, Holy, Holy"}));
-    EXPECT_EQ(currentName(*theirs), QStringLiteral("Be Thou My Vision"));
+    EXPECT_EQ(CurrentSongName(*theirs), QStringLiteral("Be Thou My Vision"));
     EXPECT_TRUE(services.Messages.Errors.isEmpty()) << services.Messages.Errors.join(u'\n').toStdString();
 }
 
@@ -103,11 +93,11 @@ TEST_F(SharedLibrary, AChangeArrivingWhileTheOperatorTypesWaitsUntilTheEditEnds)
     EXPECT_EQ(theirs->SongQuery->State(), TDataSetState::dsEdit);
     EXPECT_EQ(theirs->SongQuery->FieldByName(QStringLiteral("Author")).AsString(),
               QStringLiteral("Being typed"));
-    EXPECT_EQ(currentName(*theirs), QStringLiteral("Holy, Holy, Holy"));
+    EXPECT_EQ(CurrentSongName(*theirs), QStringLiteral("Holy, Holy, Holy"));
 
     theirs->SongQuery->Post();
     EXPECT_TRUE(WaitUntil([&] { return names(*theirs).contains("Amazing Love"); }, SeenWithinMs));
-    EXPECT_EQ(currentName(*theirs), QStringLiteral("Holy, Holy, Holy"));
+    EXPECT_EQ(CurrentSongName(*theirs), QStringLiteral("Holy, Holy, Holy"));
     EXPECT_EQ(
         library.Scalar(QStringLiteral("select Author from Songs where Name = 'Holy, Holy, Holy'")).toString(),
         QStringLiteral("Being typed"));
@@ -248,8 +238,8 @@ TEST(SharedLibraryMadeByHand, GetsTheTriggerThatAnnouncesChanges) {
     ScriptedServices services;
     BackendLibrary library(Backend::PostgreSQL, {TestLibrary::Song("Amazing Grace")});
     library.Exec(QStringLiteral("DROP TRIGGER SongNotice ON Songs"));
-    auto mine = openDataModule(library.ConnectionString());
-    auto theirs = openDataModule(library.ConnectionString());
+    auto mine = OpenDataModule(library.ConnectionString());
+    auto theirs = OpenDataModule(library.ConnectionString());
     mine->SongQuery->Edit();
     setField(*mine, "Name", QStringLiteral("Renamed"));
     mine->SongQuery->Post();
@@ -279,5 +269,5 @@ TEST_F(SharedLibrary, ManySongsAddedAtOnceAreReadWithTheWholeList) {
     library.Exec(QStringLiteral("INSERT INTO Songs (ID, Name) SELECT 100 + n, 'Imported ' || n FROM "
                                 "generate_series(1, 500) AS n"));
     EXPECT_TRUE(WaitUntil([&] { return theirs->SongQuery->RecordCount() == 503; }, SeenWithinMs));
-    EXPECT_EQ(currentName(*theirs), QStringLiteral("Holy, Holy, Holy"));
+    EXPECT_EQ(CurrentSongName(*theirs), QStringLiteral("Holy, Holy, Holy"));
 }

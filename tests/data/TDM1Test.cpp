@@ -11,15 +11,6 @@
 
 namespace {
 
-std::unique_ptr<TDM1> openDataModule(const QString& connectionString) {
-    auto dm = std::make_unique<TDM1>([connectionString] { return connectionString; });
-    dm->DataModuleCreate();
-    return dm;
-}
-
-QString currentName(TDM1& dm) {
-    return dm.SongQuery->FieldByName(QStringLiteral("Name")).AsString();
-}
 int currentId(TDM1& dm) {
     return dm.SongQuery->FieldByName(QStringLiteral("ID")).AsInteger();
 }
@@ -35,7 +26,7 @@ TEST_P(DataModuleOn, OpensTheQueriesWithTheirSqlTexts) {
     ScriptedServices services;
     BackendLibrary library(GetParam(),
                            {TestLibrary::Song("Amazing Grace"), TestLibrary::Song("Be Thou My Vision")});
-    auto dm = openDataModule(library.ConnectionString());
+    auto dm = OpenDataModule(library.ConnectionString());
     EXPECT_TRUE(dm->QMConnection->Connected());
     EXPECT_EQ(dm->SongQuery->SQL(), QStringLiteral("select * from Songs order by Name "));
     EXPECT_EQ(dm->RefQuery->SQL(), QStringLiteral("select * from QMRef order by RefCode "));
@@ -51,7 +42,7 @@ TEST_P(DataModuleOn, OpensTheQueriesWithTheirSqlTexts) {
 
 TEST(DataModule, AnEmptyConnectionStringLeavesEverythingClosedAndSilent) {
     ScriptedServices services;
-    auto dm = openDataModule(QString());
+    auto dm = OpenDataModule(QString());
     EXPECT_FALSE(dm->QMConnection->Connected());
     EXPECT_FALSE(dm->SongQuery->Active());
     EXPECT_EQ(dm->DefaultBackground(), QString());
@@ -68,7 +59,7 @@ TEST_P(DataModuleOn, NewSongsTakeTheNextKeyAndUseItUp) {
     ScriptedServices services;
     BackendLibrary library(GetParam());
     library.Exec(QStringLiteral("update MainSys set NextKey = 41 where Code = 'Song'"));
-    auto dm = openDataModule(library.ConnectionString());
+    auto dm = OpenDataModule(library.ConnectionString());
     for (int expected : {42, 43}) {
         dm->SongQuery->Append();
         EXPECT_EQ(currentId(*dm), expected);
@@ -88,7 +79,7 @@ TEST_P(DataModuleOn, NewSongsTakeTheNextKeyAndUseItUp) {
 TEST_P(DataModuleOn, WithoutAKeyRowANewSongIsRefusedAndNothingIsWritten) {
     ScriptedServices services;
     BackendLibrary library(GetParam(), {TestLibrary::Song("Only")});
-    auto dm = openDataModule(library.ConnectionString());
+    auto dm = OpenDataModule(library.ConnectionString());
     // Stored with blanks or another case, the counter row does not serve "Song" either.
     for (const char* code : {"", "Song ", "song"}) {
         library.Exec(QStringLiteral("delete from MainSys"));
@@ -102,7 +93,7 @@ TEST_P(DataModuleOn, WithoutAKeyRowANewSongIsRefusedAndNothingIsWritten) {
             EXPECT_EQ(error.Message(), QStringLiteral("Unable to set New Record"));
         }
         EXPECT_EQ(dm->SongQuery->State(), TDataSetState::dsBrowse);
-        EXPECT_EQ(currentName(*dm), QStringLiteral("Only"));
+        EXPECT_EQ(CurrentSongName(*dm), QStringLiteral("Only"));
     }
     EXPECT_EQ(library.Scalar(QStringLiteral("select count(*) from Songs")).toInt(), 1);
     EXPECT_EQ(library.Scalar(QStringLiteral("select NextKey from MainSys")).toInt(), 5);
@@ -137,18 +128,18 @@ TEST_P(DataModuleOn, FindSongsMovesToTheFirstNameContainingTheText) {
     BackendLibrary library(GetParam(),
                            {TestLibrary::Song("Zion's Glory"), TestLibrary::Song("Amazing Grace"),
                             TestLibrary::Song("Grace Alone"), TestLibrary::Song("Holy, Holy, Holy")});
-    auto dm = openDataModule(library.ConnectionString());
+    auto dm = OpenDataModule(library.ConnectionString());
     dm->SongQuery->Last();
     dm->FindSongs(QStringLiteral("grace"));
-    EXPECT_EQ(currentName(*dm), QStringLiteral("Amazing Grace"));
+    EXPECT_EQ(CurrentSongName(*dm), QStringLiteral("Amazing Grace"));
     dm->FindSongs(QStringLiteral("HOLY"));
-    EXPECT_EQ(currentName(*dm), QStringLiteral("Holy, Holy, Holy"));
+    EXPECT_EQ(CurrentSongName(*dm), QStringLiteral("Holy, Holy, Holy"));
     dm->FindSongs(QStringLiteral("no such song"));
-    EXPECT_EQ(currentName(*dm), QStringLiteral("Holy, Holy, Holy"));
+    EXPECT_EQ(CurrentSongName(*dm), QStringLiteral("Holy, Holy, Holy"));
     dm->FindSongs(QString());
-    EXPECT_EQ(currentName(*dm), QStringLiteral("Amazing Grace"));
+    EXPECT_EQ(CurrentSongName(*dm), QStringLiteral("Amazing Grace"));
     dm->FindSongs(QStringLiteral("G_ace"));
-    EXPECT_EQ(currentName(*dm), QStringLiteral("Amazing Grace"))
+    EXPECT_EQ(CurrentSongName(*dm), QStringLiteral("Amazing Grace"))
         << "'_' is the pattern's one-letter wildcard";
     EXPECT_EQ(dm->SongLocateQuery->SQL(),
               GetParam() == Backend::SQLite
@@ -162,7 +153,7 @@ TEST_P(DataModuleOn, SongsWithTheSameNameAreListedByKey) {
     BackendLibrary library(GetParam());
     library.Exec(
         QStringLiteral("insert into Songs (ID, Name) values (7, 'Same'), (3, 'Same'), (5, 'Earlier')"));
-    auto dm = openDataModule(library.ConnectionString());
+    auto dm = OpenDataModule(library.ConnectionString());
     QList<int> ids;
     for (dm->SongQuery->First(); !dm->SongQuery->Eof(); dm->SongQuery->Next())
         ids << currentId(*dm);
@@ -172,7 +163,7 @@ TEST_P(DataModuleOn, SongsWithTheSameNameAreListedByKey) {
 TEST_P(DataModuleOn, ASongValueIsStoredWithANewKeyAndReadBackWhole) {
     ScriptedServices services;
     BackendLibrary library(GetParam(), {TestLibrary::Song("Be Thou My Vision")});
-    auto dm = openDataModule(library.ConnectionString());
+    auto dm = OpenDataModule(library.ConnectionString());
     const Song added = dm->AddSong({.Name = QStringLiteral("Amazing Grace"),
                                     .Label = QStringLiteral("CCLI Song # 22025"),
                                     .Author = QStringLiteral("John Newton"),
@@ -182,12 +173,12 @@ TEST_P(DataModuleOn, ASongValueIsStoredWithANewKeyAndReadBackWhole) {
                                     .Background = QStringLiteral("SYSIMAGEImage3")});
     EXPECT_EQ(added.Key, QStringLiteral("2"));
     EXPECT_EQ(added.Name, QStringLiteral("Amazing Grace"));
-    EXPECT_EQ(currentName(*dm), QStringLiteral("Amazing Grace"));
+    EXPECT_EQ(CurrentSongName(*dm), QStringLiteral("Amazing Grace"));
     EXPECT_EQ(
         library.Scalar(QStringLiteral("select Label || '/' || Verses from Songs where ID = 2")).toString(),
         QStringLiteral("CCLI Song # 22025/VERSE 1\nAmazing grace"));
     // Read back by another opening of the library, long texts included.
-    auto again = openDataModule(library.ConnectionString());
+    auto again = OpenDataModule(library.ConnectionString());
     ASSERT_TRUE(again->SongQuery->Locate(QStringLiteral("ID"), 2));
     EXPECT_EQ(again->SongAt(again->SongQuery->RecNo() - 1), added);
 }

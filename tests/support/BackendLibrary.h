@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/TConnection.h"
+#include "data/TDM1.h"
+#include "data/TQuery.h"
 #include "tests/support/PgServer.h"
 #include "tests/support/TestLibrary.h"
 
@@ -50,4 +52,15 @@ private:
 // The back ends every library test runs over, by name for the test list.
 inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+// A data module on the library, opened as a program opens its own.
+inline std::unique_ptr<TDM1> OpenDataModule(const QString& connectionString) {
+    auto dm = std::make_unique<TDM1>([connectionString] { return connectionString; });
+    dm->DataModuleCreate();
+    return dm;
+}
+
+inline QString CurrentSongName(TDM1& dm) {
+    return dm.SongQuery->FieldByName(QStringLiteral("Name")).AsString();
 }
