@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/TextUtils.h"
 
+#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QSqlQuery>
@@ -306,6 +307,7 @@ void TDM1::ApplySongChanges() {
         if (FReloadWhenIdle) {
             FReloadWhenIdle = false;
             FChangedSongs.clear();
+            ++FSongListGeneration;
             SongQuery->Refresh();
             if (QMConnection->IsPostgres())
                 SongQuery->LoadAllLazyFields();
@@ -430,6 +432,7 @@ void TDM1::ReadSettings() {
 }
 
 void TDM1::RefreshSongs() {
+    ++FSongListGeneration;
     reopen(SongQuery, SongsSQL);
     if (!QMConnection->IsPostgres())
         return;
@@ -437,16 +440,40 @@ void TDM1::RefreshSongs() {
         SongQuery->LoadAllLazyFields();
         return;
     }
-    // The window shows and paints first; the words follow a moment later.
-    QTimer::singleShot(WholeSongsDelayMs, this, [this] {
-        try {
-            if (QMConnection->Connected() && FReachable)
-                SongQuery->LoadAllLazyFields();
-        } catch (const EDatabaseError& error) {
-            if (FReachable)
-                Messages().ShowError(error.Message());
-        }
+    // The window shows and paints first; the words follow a moment later, read off the user-interface thread.
+    const int list = ++FSongListGeneration;
+    QTimer::singleShot(WholeSongsDelayMs, this, [this, list] {
+        if (list == FSongListGeneration)
+            ReadWholeSongsInBackground();
     });
+}
+
+void TDM1::ReadWholeSongsInBackground() {
+    const QString sql = SongQuery->AllLazyFieldsSQL();
+    if (sql.isEmpty() || !QMConnection->Connected() || !FReachable)
+        return;
+    using Rows = std::vector<QVector<QVariant>>;
+    const int list = FSongListGeneration;
+    auto* watcher = new QFutureWatcher<Rows>(this);
+    connect(watcher, &QFutureWatcher<Rows>::finished, this, [this, watcher, list] {
+        watcher->deleteLater();
+        // Words read for a list that was read anew meanwhile could be older than it: they are not used.
+        if (list != FSongListGeneration || !SongQuery->Active())
+            return;
+        SongQuery->ApplyLazyFields(watcher->result());
+        emit WholeSongsRead();
+    });
+    watcher->setFuture(QtConcurrent::run([connectionString = QMConnection->ConnectionString(), sql] {
+        static QAtomicInt readers;
+        TConnection reader(QStringLiteral("WholeSongsReader#%1").arg(readers.fetchAndAddRelaxed(1)));
+        reader.SetConnectionString(connectionString);
+        try {
+            reader.Open(true);
+        } catch (const EDatabaseError&) {
+            return Rows(); // the words are read as each song is looked at, or by the next words search
+        }
+        return TQuery::ReadAllLazyFields(reader.Database(), sql);
+    }));
 }
 
 void TDM1::RefreshReferences() {

@@ -104,7 +104,13 @@ public:
     // Throws as a new record does when no key can be had.
     Song AddSong(const Song& song);
 
+signals:
+    // The words of a server's library, read after its list, are in the list now.
+    void WholeSongsRead();
+
 private:
+    // Reads the words of a server's library on a worker thread over a connection of its own.
+    void ReadWholeSongsInBackground();
     int NewKey(const QString& aCode);
     int GetNextKey(const QString& aTable, const QString& aKeyField, const QString& aCounterField,
                    const QString& aKey);
@@ -137,6 +143,7 @@ private:
     bool FReachable = true;
     bool FOpenWhenReachable = false; // the server was away at opening: the library opens once it answers
     bool FWholeSongsLater = false;
+    int FSongListGeneration = 0;       // counts the readings of the whole song list
     bool FBackupWhenReachable = false; // the start-up copy failed with the server away: taken once it is back
     QTimer* FReconnectTimer;
     SongWordsIndex::MemoryIndex FWordsMemory; // the words search of a library on a server

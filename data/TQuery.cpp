@@ -618,31 +618,63 @@ void TQuery::LoadLazyFields(const Row& row) const {
     target.LazyLoaded = true;
 }
 
-void TQuery::LoadAllLazyFields() {
+QString TQuery::AllLazyFieldsSQL() const {
     if (!Active() || FLazyFields.isEmpty())
+        return {};
+    return QStringLiteral("select %1, %2 from %3").arg(FRowKey, LazyColumns(), FDialect.Quoted(FUpdateTable));
+}
+
+std::vector<QVector<QVariant>> TQuery::ReadAllLazyFields(const QSqlDatabase& db, const QString& sql,
+                                                         QString* failure) {
+    std::vector<QVector<QVariant>> rows;
+    QSqlQuery select(db);
+    select.setForwardOnly(true);
+    if (!select.prepare(sql) || !select.exec()) {
+        if (failure)
+            *failure = PlainDatabaseReason(select.lastError());
+        return rows;
+    }
+    const int columns = select.record().count();
+    while (select.next()) {
+        QVector<QVariant> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(select.value(i));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void TQuery::ApplyLazyFields(const std::vector<QVector<QVariant>>& rows) {
+    if (!Active() || FLazyFields.isEmpty() || rows.empty())
         return;
     QHash<QString, int> unread;
     for (int i = 0; i < RecordCount(); ++i)
         if (!FRows[i].LazyLoaded && !FRows[i].Key.isNull())
             unread.insert(FRows[i].Key.toString(), i);
-    if (unread.isEmpty())
-        return;
-    QSqlQuery select(FConnection->Database());
-    select.setForwardOnly(true);
-    if (!select.prepare(QStringLiteral("select %1, %2 from %3")
-                            .arg(FRowKey, LazyColumns(), FDialect.Quoted(FUpdateTable))) ||
-        !select.exec())
-        RaiseError(QStringLiteral("Cannot read"), PlainDatabaseReason(select.lastError()));
-    while (select.next()) {
-        const auto found = unread.constFind(select.value(0).toString());
-        if (found == unread.constEnd())
+    for (const QVector<QVariant>& read : rows) {
+        const auto found = unread.constFind(read.value(0).toString());
+        if (found == unread.constEnd() || read.size() != FLazyFields.size() + 1)
             continue;
         Row& row = FRows[*found];
         for (int i = 0; i < FLazyFields.size(); ++i)
-            row.Values[FLazyFields[i]] = select.value(i + 1);
+            row.Values[FLazyFields[i]] = read[i + 1];
         row.LazyLoaded = true;
     }
     emit dataChanged();
+}
+
+void TQuery::LoadAllLazyFields() {
+    const bool unread = std::any_of(FRows.begin(), FRows.end(),
+                                    [](const Row& row) { return !row.LazyLoaded && !row.Key.isNull(); });
+    const QString sql = AllLazyFieldsSQL();
+    if (!unread || sql.isEmpty())
+        return;
+    QString failure;
+    const auto rows = ReadAllLazyFields(FConnection->Database(), sql, &failure);
+    if (!failure.isEmpty())
+        RaiseError(QStringLiteral("Cannot read"), failure);
+    ApplyLazyFields(rows);
 }
 
 void TQuery::EraseRow(int index) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QSqlDatabase;
 class QSqlQuery;
 class TConnection;
 class TQuery;
@@ -89,6 +90,13 @@ public:
     // Reads the lazy fields of every row not read yet, in one statement: a list held whole in memory.
     // Throws EDatabaseError when they cannot be read.
     void LoadAllLazyFields();
+    // The same in three steps, so that the reading can happen on another thread over a connection of its own:
+    // the statement (empty when there is nothing lazy), reading its rows (the key, then the lazy fields; the
+    // failure's reason when it failed) and putting them into the rows not read yet.
+    QString AllLazyFieldsSQL() const;
+    static std::vector<QVector<QVariant>> ReadAllLazyFields(const QSqlDatabase& db, const QString& sql,
+                                                            QString* failure = nullptr);
+    void ApplyLazyFields(const std::vector<QVector<QVariant>>& rows);
 
     void First();
     void Prior();

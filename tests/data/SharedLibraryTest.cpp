@@ -203,8 +203,9 @@ TEST(SharedLibraryAtStart, TheWordsFollowTheListAndStayWhenTheServerGoesAway) {
                             TestLibrary::Song("Be Thou My Vision", "Verse 1\nO Lord of my heart")});
     TDM1 dm([&library] { return library.ConnectionString(); });
     dm.ReadWholeSongsLater();
+    QSignalSpy read(&dm, &TDM1::WholeSongsRead);
     dm.DataModuleCreate();
-    WaitUntil([] { return false; }, 600);
+    ASSERT_TRUE(read.wait(10000));
     PgServer::Shared().Stop();
     EXPECT_EQ(versesOf(dm, QStringLiteral("Amazing Grace")), QStringLiteral("Verse 1\nHow sweet the sound"));
     EXPECT_EQ(versesOf(dm, QStringLiteral("Be Thou My Vision")),
