@@ -20,6 +20,7 @@ struct ConnectionParams {
 
     bool IsPostgres() const;
     bool IsSQLite() const;
+    bool operator==(const ConnectionParams&) const = default;
 
     // Pairs in any order, names without regard to letter case; a value in double quotes may hold ";" (a
     // doubled quote stands for one). A piece after Database= that is no pair of a known name belongs to the

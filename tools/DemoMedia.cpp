@@ -17,28 +17,12 @@ namespace DemoMedia {
 namespace {
 
 // Slowly drifting colours in the program's blues and purples, small enough to carry in any library.
-const QStringList& FfmpegArguments() {
-    static const QStringList arguments{
-        QStringLiteral("-y"),
-        QStringLiteral("-loglevel"),
-        QStringLiteral("error"),
-        QStringLiteral("-f"),
-        QStringLiteral("lavfi"),
-        QStringLiteral("-i"),
-        QStringLiteral("gradients=s=1280x720:r=25:d=10:n=3:c0=0x10245a:c1=0x5a2a78:c2=0x0e6a6a:speed=0.015"),
-        QStringLiteral("-c:v"),
-        QStringLiteral("libx264"),
-        QStringLiteral("-preset"),
-        QStringLiteral("veryfast"),
-        QStringLiteral("-crf"),
-        QStringLiteral("28"),
-        QStringLiteral("-pix_fmt"),
-        QStringLiteral("yuv420p"),
-        QStringLiteral("-movflags"),
-        QStringLiteral("+faststart"),
-        QStringLiteral("-f"),
-        QStringLiteral("mp4")};
-    return arguments;
+QStringList FfmpegArguments() {
+    return QStringLiteral(
+               "-y -loglevel error -f lavfi "
+               "-i gradients=s=1280x720:r=25:d=10:n=3:c0=0x10245a:c1=0x5a2a78:c2=0x0e6a6a:speed=0.015 "
+               "-c:v libx264 -preset veryfast -crf 28 -pix_fmt yuv420p -movflags +faststart -f mp4")
+        .split(u' ');
 }
 
 constexpr int FfmpegTimeoutMs = 120000;

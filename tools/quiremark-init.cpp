@@ -21,6 +21,11 @@ QString connectionStringOf(const QString& value) {
                : ConnectionConfig::ConnectionStringFor(value);
 }
 
+// The library to copy from: --from's, or the configured one.
+QString sourceOf(const QString& from) {
+    return from.isEmpty() ? ConnectionConfig::ReadConnectionString() : connectionStringOf(from);
+}
+
 QString copiedText(const LibraryCopy::Counts& counts, const QString& from, const QString& to) {
     return QStringLiteral("Copied %1 songs, %2 settings and %3 key counters from %4 to %5.\n")
         .arg(counts.Songs)
@@ -31,8 +36,7 @@ QString copiedText(const LibraryCopy::Counts& counts, const QString& from, const
 
 // Copies a SQLite library into an empty PostgreSQL database; gives what was done.
 QString toPostgres(const QString& target, const QString& from, bool force) {
-    const QString source =
-        from.isEmpty() ? ConnectionConfig::ReadConnectionString() : connectionStringOf(from);
+    const QString source = sourceOf(from);
     if (!ConnectionParams::Parse(source).IsSQLite())
         throw Exception(
             QStringLiteral("Give the song database file to copy with --from (the configured library "
@@ -52,8 +56,7 @@ QString toPostgres(const QString& target, const QString& from, bool force) {
 
 // Copies a PostgreSQL library into a new song database file; gives what was done.
 QString toSQLite(const QString& file, const QString& from, bool force) {
-    const QString source =
-        from.isEmpty() ? ConnectionConfig::ReadConnectionString() : connectionStringOf(from);
+    const QString source = sourceOf(from);
     if (!ConnectionParams::Parse(source).IsPostgres())
         throw Exception(
             QStringLiteral("Give the PostgreSQL library to copy with --from \"DriverID=PG;...\" (the "

@@ -48,14 +48,7 @@ TEST_P(ConnectionStringParse, ReadsEveryPart) {
     EXPECT_EQ(params.HasPassword, c.Password != nullptr);
     EXPECT_EQ(params.Password, QString::fromUtf8(c.Password ? c.Password : ""));
     // Written out again, the parts read back the same.
-    const ConnectionParams again = ConnectionParams::Parse(params.ToString());
-    EXPECT_EQ(again.DriverID, params.DriverID);
-    EXPECT_EQ(again.Database, params.Database);
-    EXPECT_EQ(again.Server, params.Server);
-    EXPECT_EQ(again.Port, params.Port);
-    EXPECT_EQ(again.UserName, params.UserName);
-    EXPECT_EQ(again.Password, params.Password);
-    EXPECT_EQ(again.HasPassword, params.HasPassword);
+    EXPECT_TRUE(ConnectionParams::Parse(params.ToString()) == params) << params.ToString().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConnectionStringParse, ::testing::ValuesIn(ParseCases));
